@@ -1,0 +1,58 @@
+#include "EnvelopeSet.h"
+
+#include <algorithm>
+#include <cmath>
+
+juce::ValueTree EnvelopeCurve::writeCurve (const juce::Identifier& type) const
+{
+    juce::ValueTree node (type);
+    node.setProperty ("kind", linear == 0 ? "pitch" : "amp", nullptr);
+
+    for (const auto& p : points)
+    {
+        juce::ValueTree pt ("pt");
+        pt.setProperty ("t", (double) p.t, nullptr);
+        pt.setProperty ("v", (double) p.v, nullptr);
+        pt.setProperty ("c", (double) p.c, nullptr);
+        if (p.lock)
+        {
+            pt.setProperty ("lock", 1, nullptr);
+            pt.setProperty ("lp", (double) p.lp, nullptr);
+        }
+        node.appendChild (pt, nullptr);
+    }
+    return node;
+}
+
+// A stored number, 0 when absent. Non-finite text ("nan", "inf") also reads as 0: a NaN time
+// would break the ordering the sort and every evaluation rely on.
+static float readNumber (const juce::ValueTree& node, const juce::Identifier& key)
+{
+    const auto value = (double) node.getProperty (key, 0.0);
+    return std::isfinite (value) ? (float) value : 0.0f;
+}
+
+EnvelopeCurve readCurve (const juce::ValueTree& node, const EnvelopeCurve& defaultCurve)
+{
+    if (! node.isValid() || node.getNumChildren() < 2)
+        return defaultCurve;
+
+    EnvelopeCurve curve;
+    curve.linear = defaultCurve.linear;  // "kind" is informational only
+    curve.points.reserve ((size_t) node.getNumChildren());
+
+    for (const auto& child : node)
+    {
+        CurvePoint p;
+        p.t = readNumber (child, "t");
+        p.v = readNumber (child, "v");
+        p.c = readNumber (child, "c");
+        p.lp = readNumber (child, "lp");
+        p.lock = (bool) child.getProperty ("lock", false);
+        curve.points.push_back (p);
+    }
+
+    std::sort (curve.points.begin(), curve.points.end(),
+               [] (const CurvePoint& a, const CurvePoint& b) { return a.t < b.t; });
+    return curve;
+}
