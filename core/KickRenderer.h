@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ClickSample.h"
+#include "EnvelopeSet.h"
+#include "KickParams.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <memory>
+#include <vector>
+
+// The single monophonic voice of a renderer.
+struct KickVoice
+{
+    bool active = false;
+    double time = 0.0;       // seconds since the note-on
+    double phase = 0.0;      // oscillator phase in cycles
+    float velocity = 1.0f;
+    int note = 36;
+    double clickPos = 0.0;   // read position in samples of the click sample
+    double clickEnd = 0.0;
+    juce::Random noise;
+    juce::dsp::StateVariableTPTFilter<float> clickHighPass;
+    juce::dsp::StateVariableTPTFilter<float> clickLowPass;
+    float cachedClickHP = -1.0f;
+    float cachedClickLP = -1.0f;
+};
+
+// Turns blocks of MIDI into mono kick audio from KickParams, an EnvelopeSet and a ClickSample.
+class KickRenderer
+{
+public:
+    KickRenderer();
+
+    // Sizes everything for a rate and the largest block that will be rendered; ends with reset().
+    void prepare (double sampleRate, int blockSize);
+
+    // Silences the renderer and clears all signal state that carries across blocks.
+    void reset();
+
+    // Null means no sample: the click layer then plays its noise burst.
+    void setClickSample (std::shared_ptr<ClickSample> sample);
+
+    // Renders out.getNumSamples() samples, the same mono signal into every channel of out.
+    // Longer buffers than the prepared block size are rendered in prepared-size chunks.
+    void renderBlock (juce::AudioBuffer<float>& out, const juce::MidiBuffer& midi,
+                      const KickParams& params, const EnvelopeSet& curves);
+
+    // Samples of the declick fade and of the output delay: the latency to report.
+    int getDeclickLength() const noexcept { return declickLength; }
+
+    // The block size given to prepare().
+    int getBlockSize() const noexcept { return workBuffer.getNumSamples(); }
+
+    double getSampleRate() const noexcept { return sampleRate; }
+
+    // The fade of the sounding kick over the declickLength samples before a retrigger at position.
+    void applyDeclick (float* work, int position);
+
+    // One sample of the distortion shaper of the given type (1 Soft, 2 Hard, 3 Tube, 4 Fold).
+    static float shapeSample (float x, int type, float amount);
+
+    // A high-shelf biquad given by its shelf slope instead of Q.
+    static juce::dsp::IIR::Coefficients<float>::Ptr makeShelfCoefficients (double sampleRate, float frequency,
+                                                                          float gainDb, float slope);
+
+    // The renderer's members below are filled in with the voice, distortion and tone code.
+private:
+    double sampleRate = 44100.0;
+    KickVoice voice;
+    std::shared_ptr<ClickSample> click;
+    juce::AudioBuffer<float> workBuffer;
+    juce::dsp::Oversampling<float> oversampler;
+    juce::dsp::StateVariableTPTFilter<float> bandHighPass;
+    juce::dsp::StateVariableTPTFilter<float> bandLowPass;
+    float cachedDistHP = -1.0f;
+    float cachedDistLP = -1.0f;
+    double timeSinceNoteOn = 1.0e9;
+    int declickLength = 64;
+    int noteOnPositions[8] {};
+    int noteOnCount = 0;
+    std::vector<float> delayRing;
+    int ringPosition = 0;
+    juce::dsp::IIR::Filter<float> toneFilter;
+    float cachedShape = -1.0f;
+    bool toneActive = false;
+};
