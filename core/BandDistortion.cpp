@@ -15,6 +15,20 @@ void applyBandCutoff (juce::dsp::StateVariableTPTFilter<float>& filter, float& c
     filter.setCutoffFrequency (fc);
     cache = value;
 }
+// A plain curve whose points all hold the same value v gives v at every time: y0 + shape x 0.
+// (A -0 would come back as +0 from inside a segment, so it does not count.)
+bool isConstantCurve (const EnvelopeCurve& curve, float& value) noexcept
+{
+    if (curve.linear == 0 || curve.points.empty())
+        return false;
+    value = curve.points.front().v;
+    if (value != value || (value == 0.0f && std::signbit (value)))
+        return false;
+    for (const auto& p : curve.points)
+        if (! (p.v == value) || std::signbit (p.v) != std::signbit (value))
+            return false;
+    return true;
+}
 } // namespace
 
 void KickRenderer::processDistortion (int start, int end, double timeBase, const KickParams& params,
@@ -37,6 +51,9 @@ void KickRenderer::processDistortion (int start, int end, double timeBase, const
     const double factor = (double) numUp / (double) std::max (end - start, 1);
 
     const int type = params.distType;
+    distSampler.begin (curves.dist);
+    float constantMix = 0.0f;
+    const bool mixIsConstant = isConstantCurve (curves.dist, constantMix);
     const float amount = params.distAmt;
 
     for (int j = 0; j < numUp; ++j)
@@ -46,9 +63,13 @@ void KickRenderer::processDistortion (int start, int end, double timeBase, const
         if (type > 0)
         {
             // The DIST curve advances in half-sample steps; a NaN time lands on the curve's end.
-            float t = (float) (((j / factor + start) / sampleRate + timeBase) / lengthSeconds);
-            t = t < 0.0f ? 0.0f : std::min (1.0f, t);
-            const float m = distCursor.valueAt (curves.dist, t);
+            float m = constantMix;
+            if (! mixIsConstant)
+            {
+                float t = (float) (((j / factor + start) / sampleRate + timeBase) / lengthSeconds);
+                t = t < 0.0f ? 0.0f : std::min (1.0f, t);
+                m = distSampler.valueAt (t);
+            }
 
             float b = v;
             if (hpOn)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClickSample.h"
+#include "CurveSampler.h"
 #include "EnvelopeSet.h"
 #include "KickParams.h"
 
@@ -103,7 +104,12 @@ private:
     float cachedShape = kickCacheUnset;
     bool toneActive = false;
 
-    // Per-curve segment cursors: the same values as EnvelopeCurve::valueAt, without rescanning.
-    CurveCursor pitchCursor, ampCursor, harmCursor, clickAmpCursor, distCursor;
+    // Per-curve samplers: the same values as EnvelopeCurve::valueAt, without rescanning.
+    CurveSampler pitchSampler, ampSampler, harmSampler, clickAmpSampler, distSampler;
     PhaseLockCursor lockCursor;
+
+    // tanh of the drive factor, kept for the drive value it was computed for.
+    float cachedDrive = kickCacheUnset;
+    float driveFactor = 1.0f;
+    float driveNormaliser = 1.0f;
 };

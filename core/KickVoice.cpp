@@ -2,10 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
 constexpr float twoPiF = 6.2831855f;
+
+// fmod (x, 1) without the library call where that is exact: for 0 <= x < 2^52, x - trunc (x) is
+// the same number, +0 for whole x included. Anything else goes to fmod.
+inline double fractionOf (double x) noexcept
+{
+    if (x >= 0.0 && x < 4503599627370496.0)
+        return x - (double) (int64_t) x;
+    return std::fmod (x, 1.0);
+}
 
 // A click buffer the layer can read from; anything else counts as no sample.
 int playableLength (const std::shared_ptr<ClickSample>& click) noexcept
@@ -55,10 +65,10 @@ void KickRenderer::startVoice (int note, float velocity, const KickParams& param
         voice.clickEnd = 0.03 * sampleRate;
     }
 
-    pitchCursor.restart();
-    ampCursor.restart();
-    harmCursor.restart();
-    clickAmpCursor.restart();
+    pitchSampler.restart();
+    ampSampler.restart();
+    harmSampler.restart();
+    clickAmpSampler.restart();
     lockCursor.restart();
 }
 
@@ -88,6 +98,11 @@ void KickRenderer::renderVoice (float* out, int count, const KickParams& params,
     const double dt = 1.0 / sampleRate;
     const double maxFrequency = 0.45 * sampleRate;
 
+    pitchSampler.begin (curves.pitch);
+    ampSampler.begin (curves.amp);
+    harmSampler.begin (curves.harm);
+    clickAmpSampler.begin (curves.clickAmp);
+
     for (int i = 0; i < count; ++i)
     {
         const float F = (float) (voice.time / lengthSeconds);
@@ -103,10 +118,10 @@ void KickRenderer::renderVoice (float* out, int count, const KickParams& params,
         if (F < 1.0f)
         {
             const float offset = lockCursor.offsetAt (curves.phaseLockPlan, F);
-            const float pitch = pitchCursor.valueAt (curves.pitch, F);
+            const float pitch = pitchSampler.valueAt (F);
             const double f = (double) ((pitch + offset) * pitchRatio);
             const double frequency = f < 1.0 ? 1.0 : std::min (maxFrequency, f);
-            const float amp = ampCursor.valueAt (curves.amp, F);
+            const float amp = ampSampler.valueAt (F);
             s = renderOscillator (frequency, F, params, curves) * amp * oscLin;
         }
 
@@ -144,7 +159,7 @@ void KickRenderer::renderVoice (float* out, int count, const KickParams& params,
             if (clickLowPassOn)
                 v = voice.clickLowPass.processSample (0, v);
 
-            const float C = clickAmpCursor.valueAt (curves.clickAmp, std::min (F, 1.0f));
+            const float C = clickAmpSampler.valueAt (std::min (F, 1.0f));
             s += C * v * clickLin;
         }
 
@@ -156,10 +171,11 @@ void KickRenderer::renderVoice (float* out, int count, const KickParams& params,
 float KickRenderer::renderOscillator (double frequency, float curveTime, const KickParams& params,
                                       const EnvelopeSet& curves)
 {
+    juce::ignoreUnused (curves);  // the HARM curve is read through harmSampler, bound by renderVoice
     const double phase = voice.phase;
     float y = std::sin ((float) phase * twoPiF);
 
-    const float h = harmCursor.valueAt (curves.harm, curveTime);
+    const float h = harmSampler.valueAt (curveTime);
     if (h > 0.0f)
     {
         const float levels[3] = { params.oscH2, params.oscH3, params.oscH4 };
@@ -169,17 +185,22 @@ float KickRenderer::renderOscillator (double frequency, float curveTime, const K
             const float level = levels[k - 2];
             // A harmonic at or above half the rate is left out rather than aliased.
             if (level > 0.0f && 0.5 * sampleRate > k * frequency)
-                sum += std::sin ((float) std::fmod (k * phase, 1.0) * twoPiF) * level;
+                sum += std::sin ((float) fractionOf (k * phase) * twoPiF) * level;
         }
         y = (h * 0.6f) * sum + y;
     }
 
     if (params.oscDrive > 0.0f)
     {
-        const float drive = params.oscDrive * 12.0f + 1.0f;
-        y = std::tanh (drive * y) / std::tanh (drive);
+        if (params.oscDrive != cachedDrive)
+        {
+            cachedDrive = params.oscDrive;
+            driveFactor = params.oscDrive * 12.0f + 1.0f;
+            driveNormaliser = std::tanh (driveFactor);
+        }
+        y = std::tanh (driveFactor * y) / driveNormaliser;
     }
 
-    voice.phase = std::fmod (phase + frequency / sampleRate, 1.0);
+    voice.phase = fractionOf (phase + frequency / sampleRate);
     return y;
 }
