@@ -169,6 +169,30 @@ TEST (DistortionPath, SwitchingOnRoutesTheSignalThroughTheOversamplerFromTheNext
     EXPECT_GT (std::abs (first[72 + 256] - rawSample (256)), 0.05f);
 }
 
+TEST (DistortionPath, EveryNoteOnStartsTheDistortionAndToneFiltersFromRest)
+{
+    // Band filters, shaper, oversampler and tone all ringing from a loud first kick: after a
+    // retrigger the output is exactly that of a fresh renderer, wherever the note-on falls.
+    auto p = unityParams();
+    p.distType = 3;
+    p.distAmt = 0.8f;
+    p.distHP = 60.0f;
+    p.distLP = 4000.0f;
+    p.eqShape = 0.7f;
+    const EnvelopeSet curves;
+    for (int retrigger : { 1024, 1300, 3000 })
+    {
+        KickRenderer r;
+        r.prepare (44100.0, 256);
+        const auto twice = render (r, p, curves, 8000, 256, { { 0 }, { retrigger } });
+        KickRenderer fresh;
+        fresh.prepare (44100.0, 256);
+        const auto once = render (fresh, p, curves, 8000 - retrigger, 256, { { 0 } });
+        for (int j = 66; j < 8000 - retrigger; ++j)
+            ASSERT_EQ (twice[(size_t) (retrigger + j)], once[(size_t) j]) << "retrigger " << retrigger << " sample " << j;
+    }
+}
+
 // Settings under which the band distortion changes nothing: all equal the oversampler alone.
 struct TransparentCase
 {

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P (Rates, RendererLatency,
                           ::testing::Values (LatencyCase { 8000.0, 16 }, LatencyCase { 10000.0, 16 },
                                              LatencyCase { 22050.0, 33 }, LatencyCase { 44100.0, 66 },
                                              LatencyCase { 48000.0, 72 }, LatencyCase { 96000.0, 144 },
-                                             LatencyCase { 192000.0, 288 }));
+                                             LatencyCase { 192000.0, 288 }, LatencyCase { 11025.0, 17 }, LatencyCase { 11000.0, 17 },
+                                             LatencyCase { 176400.0, 265 }));
 
 TEST (Renderer, ReportsItsPreparedSizeRateAndIsSilentBeforePrepare)
 {

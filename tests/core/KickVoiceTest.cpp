@@ -458,7 +458,8 @@ TEST (VoiceClick, AClickLongerThanTheKickGoesOnAtTheClickAmpValueOfTheEnd)
     p.length = 20.0f;  // 882 samples
     p.oscPhase = 0.25f;
     auto curves = steadyCurves (100.0f);
-    curves.clickAmp = EnvelopeCurve { 1, { { 0.0f, 1.0f, 0.0f }, { 1.0f, 0.5f, 0.0f } } };
+    // Falls on past the kick's end: the click must hold the value at time 1, not follow on.
+    curves.clickAmp = EnvelopeCurve { 1, { { 0.0f, 1.0f, 0.0f }, { 2.0f, 0.0f, 0.0f } } };
     const auto out = renderNote (p, curves, 44100.0, 4000, 36, 127, makeClick (std::vector<float> (3000, 0.2f), 44100.0));
     EXPECT_FLOAT_EQ (out[66], 1.0f + 0.2f);
     for (int i = 66 + 890; i < 66 + 3000; ++i)
