@@ -133,16 +133,20 @@ void KickRenderer::updateToneShape (const KickParams& params)
     cachedShape = s;
     const double rate = 2.0 * sampleRate;  // the filter runs inside the oversampled loop
 
+    // A biquad designed above the design rate's Nyquist is unstable (below 10 kHz the shelf
+    // would be), so the frequencies stay within 0.45 x that rate, like the band edges.
+    const float limit = (float) (0.45 * rate);
+
     if (s >= 0.0f)
     {
         const float dB = 18.0f * std::pow (s, 1.3f);
-        toneFilter.coefficients = juce::dsp::IIR::Coefficients<float>::makePeakFilter (rate, 5000.0f, 0.6f,
+        toneFilter.coefficients = juce::dsp::IIR::Coefficients<float>::makePeakFilter (rate, std::min (5000.0f, limit), 0.6f,
                                                                                         std::pow (10.0f, dB / 20.0f));
     }
     else
     {
         const float dB = -16.0f * std::pow (std::abs (s), 1.3f);
-        toneFilter.coefficients = makeShelfCoefficients (rate, 10000.0f, dB, 0.7f);
+        toneFilter.coefficients = makeShelfCoefficients (rate, std::min (10000.0f, limit), dB, 0.7f);
     }
 }
 

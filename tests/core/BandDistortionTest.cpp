@@ -453,3 +453,38 @@ TEST (ToneShaper, IsDesignedAfreshForANewRateAndFromTheVeryFirstBlock)
         EXPECT_NEAR (dB (measured), dB (expected->getMagnitudeForFrequency (at, 2.0 * rate)), 0.1) << rate;
     }
 }
+
+struct LowRateCase
+{
+    double rate;
+    float eqShape;
+};
+
+void PrintTo (const LowRateCase& c, std::ostream* os) { *os << "shape " << c.eqShape << " at " << c.rate; }
+
+class ToneShaperLowRates : public ::testing::TestWithParam<LowRateCase> {};
+
+TEST_P (ToneShaperLowRates, StaysStableWhenItsFrequencyLiesAboveTheRate)
+{
+    // At 8 kHz the 10 kHz shelf lies above the doubled rate's Nyquist; the design is held below it.
+    const auto c = GetParam();
+    KickParams p;
+    p.eqShape = c.eqShape;
+    p.distType = 1;
+    KickRenderer r;
+    r.prepare (c.rate, 256);
+    r.setClickSample (makeBuiltInClick());
+    const int total = (int) (c.rate * 2.0);
+    const auto out = render (r, p, EnvelopeSet(), total, 256, { { 0 }, { total / 2 } });
+    EXPECT_TRUE (allFinite (out));
+    EXPECT_LT (peak (out, 0, total), 4.0f);
+    EXPECT_GT (peak (out, 0, total), 0.1f);
+    // The kick still dies away instead of ringing on.
+    EXPECT_LT (peak (out, total - (int) (c.rate * 0.2), total), 1.0e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, ToneShaperLowRates,
+                          ::testing::Values (LowRateCase { 4000.0, 1.0f }, LowRateCase { 4000.0, -1.0f },
+                                             LowRateCase { 8000.0, -1.0f }, LowRateCase { 8000.0, -0.3f },
+                                             LowRateCase { 8000.0, 1.0f }, LowRateCase { 10000.0, -1.0f },
+                                             LowRateCase { 11025.0, -1.0f }));

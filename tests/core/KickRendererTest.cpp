@@ -88,12 +88,18 @@ TEST (Renderer, ReportsItsPreparedSizeRateAndIsSilentBeforePrepare)
 
     // Not usable yet: a render clears the buffer instead of touching unsized work memory.
     juce::AudioBuffer<float> out (2, 128);
-    out.applyGain (0.0f);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 128; ++i)
             out.setSample (ch, i, 0.5f);
     juce::MidiBuffer midi;
     addNoteOn (midi, 0);
+    r.renderBlock (out, midi, KickParams(), EnvelopeSet());
+    EXPECT_EQ (out.getMagnitude (0, 128), 0.0f);
+
+    // Prepared for empty blocks only: anything longer is refused the same way.
+    r.prepare (48000.0, 0);
+    for (int i = 0; i < 128; ++i)
+        out.setSample (0, i, 0.5f);
     r.renderBlock (out, midi, KickParams(), EnvelopeSet());
     EXPECT_EQ (out.getMagnitude (0, 128), 0.0f);
 
