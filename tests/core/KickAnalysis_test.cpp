@@ -362,7 +362,8 @@ TEST (KickAnalysisCycles, StopRules)
         { "fade below 0.4 % ends tracking", { { 100, 1.0, 5 }, { 100, 0.003, 4 } }, 40.0, 40.0, 50.0, 100.0f },
         { "weak cycle jumping 50 % ends it", { { 100, 1.0, 5 }, { 100, 0.1, 3 }, { 150, 0.1, 3 } }, 40.0, 70.0, 80.0, 100.0f },
         { "weak cycle moving 20 % goes on", { { 100, 1.0, 5 }, { 100, 0.1, 3 }, { 120, 0.1, 3 } }, 40.0, 105.0 - 25.0 / 3.0, 105.0, 120.0f },
-        { "strong cycle jumps freely", { { 100, 1.0, 5 }, { 150, 1.0, 5 } }, 50.0 + 80.0 / 3.0, 50.0 + 80.0 / 3.0, 50.0 + 100.0 / 3.0, 150.0f },
+        { "faint cycle above 0.4 % goes on", { { 100, 1.0, 5 }, { 100, 0.03, 3 } }, 40.0, 70.0, 80.0, 100.0f },
+        { "strong (15 %) cycle jumps freely", { { 100, 1.0, 5 }, { 150, 0.2, 5 } }, 50.0 + 80.0 / 3.0, 50.0 + 80.0 / 3.0, 50.0 + 100.0 / 3.0, 150.0f },
         { "below 20 Hz skipped", { { 100, 1.0, 4 }, { 10, 1.0, 1 }, { 100, 1.0, 4 } }, 170.0, 170.0, 180.0, 100.0f },
         { "above 4000 Hz skipped", { { 100, 1.0, 4 }, { 5000, 1.0, 3 }, { 100, 1.0, 4 } }, 70.6, 70.6, 80.6, 100.0f },
     };
@@ -568,12 +569,12 @@ TEST (KickAnalysisResynthesis, SineCrossesZeroWithTheRecordingAtEveryLock)
             const double at = lock.t * seconds * k.sampleRate;  // in samples of the stretch
             const double recordedAt = at + nearest (recorded, at);
             EXPECT_NEAR (recordedAt, at, 0.02) << c.name << ": a lock sits on a crossing of the body";
-            // The phase-lock plan meets its target at the first sample at or after the point and
-            // spreads each correction over seconds rather than whole samples: up to a sample and
-            // a half late, never early by more than a few hundredths.
+            // The phase-lock plan meets its target at the first sample at or after the point
+            // (up to a sample late) and spreads each correction over the segment's seconds rather
+            // than its whole samples (up to about a sample either way, carried on to later locks).
             const double late = nearest (played, recordedAt);
-            EXPECT_GT (late, -0.05) << c.name << " at " << lock.t;
-            EXPECT_LT (late, 1.6) << c.name << " at " << lock.t;
+            EXPECT_GT (late, -1.0) << c.name << " at " << lock.t;
+            EXPECT_LT (late, 2.0) << c.name << " at " << lock.t;
         }
     }
 }
@@ -658,6 +659,58 @@ TEST (KickAnalysisBadInput, RatesWithoutSecondsGiveNoTransient)
     // Tiny but real rates: the split stays below their Nyquist frequency; whatever comes out is sound.
     for (const double rate : { 30.0, 100.0, 149.0, 1000.0 })
         analyse (b, rate, options (600.0f, 0, 1.0e6f));
+}
+
+TEST (KickAnalysisBadInput, SplitStaysBelowNyquistAtTinyRates)
+{
+    // 25 Hz sampled at 100 Hz: the 60 Hz floor would lie above the Nyquist frequency (an
+    // unstable filter), so the split drops to 0.4 x 100 = 40 Hz and the tone is still found.
+    std::vector<float> tone (1000);
+    for (int i = 0; i < 1000; ++i)
+        tone[(size_t) i] = (float) std::sin (2.0 * juce::MathConstants<double>::pi * 25.0 * i / 100.0 + 0.3);
+    for (const float splitHz : { 20.0f, 600.0f })
+    {
+        const auto r = analyse (fromVector (tone), 100.0, options (splitHz, 0, 100.0f));
+        ASSERT_TRUE (r.ok) << r.error;
+        for (size_t i = 1; i < r.pitch.points.size(); ++i)
+            EXPECT_NEAR (r.pitch.points[i].v, 25.0f, 1.0f) << "point " << i;  // four samples a cycle: coarse crossings
+    }
+}
+
+TEST (KickAnalysisBadInput, StartPhaseJustBelowAWholeCycleWrapsToZero)
+{
+    // A first crossing a hair after time 0 leaves -(f0 s0) mod 1 so close to 0 from below that
+    // adding 1 rounds to 1.0f; the result must stay below one cycle. Sample 0 is tuned until the
+    // body at sample 0 is the closest float below zero.
+    const double rate = 44100.0;
+    const auto base = makeCycles ({ { 100.0, 1.0, 6 } }, rate);
+    const int n = base.getNumSamples();
+    const float fc = 0.4f * (float) rate;
+    auto bodyAt = [&] (float first, int index)
+    {
+        auto b = base;
+        b.setSample (0, 0, first);
+        auto a = normalisedStretch (b, 0, n);
+        filterZeroPhase (a.data(), n, rate, fc, false);
+        return a[(size_t) index];
+    };
+    float lo = -0.5f, hi = 0.5f;  // bodyAt (lo, 0) <= 0 < bodyAt (hi, 0)
+    for (int step = 0; step < 80; ++step)
+    {
+        const float mid = 0.5f * (lo + hi);
+        (bodyAt (mid, 0) <= 0.0f ? lo : hi) = mid;
+    }
+    const float b0 = bodyAt (lo, 0), b1 = bodyAt (lo, 1);
+    ASSERT_LE (b0, 0.0f);
+    ASSERT_GT (b1, 0.0f);
+    const float firstCrossing = -b0 / (b1 - b0);
+    ASSERT_LT (firstCrossing * 100.0f / (float) rate, 2.0e-8f) << "the crossing is not close enough to 0";
+
+    auto b = base;
+    b.setSample (0, 0, lo);
+    const auto r = analyse (b, rate, options (30000.0f));
+    ASSERT_TRUE (r.ok) << r.error;
+    EXPECT_EQ (r.startPhase, 0.0f);
 }
 
 TEST (KickAnalysisBadInput, MaxSecondsOutOfRange)

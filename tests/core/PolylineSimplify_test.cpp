@@ -108,6 +108,51 @@ TEST (SimplifyPolyline, TwelveAttemptsThenOnlyTheEnds)
     expectSame (simplifyPolyline (line ({ { 0, 0 }, { 1, 0.1f }, { 2, 0 } }), 0.05f, 0), line ({ { 0, 0 }, { 2, 0 } }));
 }
 
+TEST (SimplifyPolyline, TheTwelfthAttemptStillCounts)
+{
+    // (2, 0) lies 0.9998 from the chord (1, 100)-(3, 0): only the twelfth tolerance,
+    // 0.00569 x 1.6^11 = 1.0010, drops it (the eleventh is 0.6256).
+    const auto p = line ({ { 0, 0 }, { 1, 100 }, { 2, 0 }, { 3, 0 } });
+    expectSame (simplifyPolyline (p, 0.00569f, 3), line ({ { 0, 0 }, { 1, 100 }, { 3, 0 } }));
+}
+
+TEST (SimplifyPolyline, AttemptsWidenByOnePointSixUntilTheLimitHolds)
+{
+    juce::Random random (5);
+    for (int round = 0; round < 200; ++round)
+    {
+        Polyline p;
+        float x = 0.0f;
+        const int n = 3 + random.nextInt (60);
+        for (int i = 0; i < n; ++i)
+            p.push_back ({ x += 0.01f + random.nextFloat(), random.nextFloat() * 4.0f });
+        const float e = 0.001f + random.nextFloat() * 0.05f;
+        const int limit = 2 + random.nextInt (n);
+
+        // The attempts written out: e, 1.6 e, 1.6^2 e, ... 1.6^11 e; else the two ends.
+        Polyline expected { p.front(), p.back() };
+        float tolerance = e;
+        for (int attempt = 0; attempt < 12; ++attempt, tolerance *= 1.6f)
+        {
+            std::vector<std::uint8_t> keep (p.size(), 0);
+            keep.front() = keep.back() = 1;
+            referenceStep (p, 0, n - 1, tolerance, keep);
+            Polyline kept;
+            for (int i = 0; i < n; ++i)
+                if (keep[(size_t) i] != 0)
+                    kept.push_back (p[(size_t) i]);
+            if ((int) kept.size() <= limit)
+            {
+                expected = kept;
+                break;
+            }
+        }
+        expectSame (simplifyPolyline (p, e, limit), expected);
+        if (HasFailure())
+            FAIL() << "round " << round;
+    }
+}
+
 TEST (SimplifyPolylineStep, EqualDistancesKeepTheEarlierPoint)
 {
     // Points 1 and 2 are both 1 from the chord; 1 wins, and 2 then lies 0.447 from (1,1)-(3,0).
