@@ -30,19 +30,33 @@ struct Stretch
     std::int64_t length = 0;
 };
 
-Stretch findStretch (const std::vector<float>& x, float peak, double sampleRate, float maxSeconds)
+// A recording's channel 0, where non-finite samples read as silence: one NaN would otherwise
+// spread through the filters over the whole stretch, and an infinite one make the peak infinite.
+struct Recording
 {
-    const auto n = (std::int64_t) x.size();
+    const float* samples = nullptr;
+    std::int64_t size = 0;
+
+    float operator[] (std::int64_t i) const noexcept
+    {
+        const float v = samples[i];
+        return std::isfinite (v) ? v : 0.0f;
+    }
+};
+
+Stretch findStretch (const Recording& x, float peak, double sampleRate, float maxSeconds)
+{
+    const auto n = x.size;
 
     // Onset: the first sample at 2 % of the peak, less half a millisecond of pre-roll.
     std::int64_t onset = 0;
-    while (onset < n - 1 && std::abs (x[(size_t) onset]) < 0.02f * peak)
+    while (onset < n - 1 && std::abs (x[onset]) < 0.02f * peak)
         ++onset;
     const std::int64_t start = std::max (onset - truncToSamples (0.0005 * sampleRate), std::int64_t { 0 });
 
     // Tail: the last sample after the start that reaches 0.1 % of the peak.
     std::int64_t last = n - 1;
-    while (last > start && std::abs (x[(size_t) last]) < 0.001f * peak)
+    while (last > start && std::abs (x[last]) < 0.001f * peak)
         --last;
 
     const std::int64_t end = std::min ({ last + 1 + truncToSamples (0.02 * sampleRate), n,
@@ -200,16 +214,10 @@ AnalysisResult analyseKickSample (const juce::AudioBuffer<float>& recording, dou
     if (n < 64)
         return failed (result, "Sample too short");
 
-    // Non-finite samples read as silence: one NaN would otherwise spread through the filters
-    // over the whole stretch, and an infinite one would make the peak infinite.
-    std::vector<float> x ((size_t) n);
-    const float* input = recording.getReadPointer (0);
+    const Recording x { recording.getReadPointer (0), n };
     float peak = 0.0f;
-    for (int i = 0; i < n; ++i)
-    {
-        x[(size_t) i] = std::isfinite (input[i]) ? input[i] : 0.0f;
-        peak = std::max (peak, std::abs (x[(size_t) i]));
-    }
+    for (std::int64_t i = 0; i < n; ++i)
+        peak = std::max (peak, std::abs (x[i]));
     if (peak < 0.00001f)
         return failed (result, "Sample is silent");
 
@@ -223,9 +231,10 @@ AnalysisResult analyseKickSample (const juce::AudioBuffer<float>& recording, dou
 
     const auto len = (size_t) stretch.length;
     const float gain = 1.0f / peak;
-    std::vector<float> normalised (len);
+    std::vector<float> normalised;
+    normalised.reserve (len);
     for (size_t k = 0; k < len; ++k)
-        normalised[k] = x[(size_t) stretch.start + k] * gain;
+        normalised.push_back (x[stretch.start + (std::int64_t) k] * gain);
 
     // The split: 60 Hz at least (also for a NaN), and always below the Nyquist frequency.
     const float rate = (float) sampleRate;
