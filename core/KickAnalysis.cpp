@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -222,7 +225,7 @@ AnalysisResult analyseKickSample (const juce::AudioBuffer<float>& recording, dou
         return failed (result, "Sample is silent");
 
     // At no usable rate a stretch of seconds holds no samples.
-    if (! (sampleRate > 0.0) || ! std::isfinite ((float) sampleRate))
+    if (! (sampleRate > 0.0 && sampleRate <= (double) std::numeric_limits<float>::max()))
         return failed (result, "No transient found");
 
     const auto stretch = findStretch (x, peak, sampleRate, options.maxSeconds);
