@@ -309,7 +309,7 @@ TEST (KickAnalysisClick, ModesGiveResidualHighPassOrNothing)
     for (size_t i = 0; i < a.size(); ++i)
     {
         if (i <= lengthSamples)
-            ASSERT_NEAR (click[i], a[i] - body[i], 2.0e-3f) << "sample " << i;
+            ASSERT_NEAR (click[i], a[i] - body[i], 1.0e-5f) << "sample " << i;
         else if (i > lengthSamples + 1)
             ASSERT_EQ (click[i], a[i]) << "past the length the recording is left as it is, sample " << i;
     }
