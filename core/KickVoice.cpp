@@ -98,6 +98,9 @@ void KickRenderer::renderVoice (float* out, int count, const KickParams& params,
     const double dt = 1.0 / sampleRate;
     const double maxFrequency = 0.45 * sampleRate;
 
+    // The plan may be a different one from the last block's (a new curve snapshot); the cursor's
+    // resumed segment is only valid within one plan.
+    lockCursor.restart();
     pitchSampler.begin (curves.pitch);
     ampSampler.begin (curves.amp);
     harmSampler.begin (curves.harm);

@@ -608,3 +608,25 @@ TEST_P (VoicePhaseLock, ReachesTheLockedPhasesAtTheLockedPoints)
 INSTANTIATE_TEST_SUITE_P (Phases, VoicePhaseLock,
                           ::testing::Values (LockCase { 0.0f, 0.5f }, LockCase { 0.25f, 0.75f },
                                              LockCase { 0.6f, 0.1f }, LockCase { 0.9f, 0.35f }));
+
+TEST (Voice, FollowsANewPhaseLockPlanHandedOverDuringAKick)
+{
+    // Plan A ends its segments early; plan B, handed over a quarter into the kick, covers the
+    // middle with one +50 Hz segment. The oscillator must take B's offset from then on.
+    constexpr double rate = 48000.0;
+    auto p = oscillatorOnly();
+    p.length = 1000.0f;
+    auto a = steadyCurves (100.0f);
+    a.phaseLockPlan = { { 0.0f, 0.1f, 1.0f }, { 0.1f, 0.2f, 2.0f }, { 0.2f, 0.3f, 3.0f } };
+    auto b = steadyCurves (100.0f);
+    b.phaseLockPlan = { { 0.0f, 0.5f, 50.0f }, { 0.5f, 0.6f, 0.0f }, { 0.6f, 0.7f, 0.0f } };
+
+    KickRenderer r;
+    r.prepare (rate, 512);
+    auto first = render (r, p, a, 12288, 512, { { 0 } });   // up to curve time 0.256
+    const auto second = render (r, p, b, 12288, 512, {});
+    first.insert (first.end(), second.begin(), second.end());
+
+    EXPECT_NEAR (measureFrequency (first, 72 + 9700, 72 + 12280, rate), 103.0, 0.1);
+    EXPECT_NEAR (measureFrequency (first, 72 + 12300, 72 + 24000, rate), 150.0, 0.1);
+}
