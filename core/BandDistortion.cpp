@@ -133,9 +133,10 @@ void KickRenderer::updateToneShape (const KickParams& params)
     cachedShape = s;
     const double rate = 2.0 * sampleRate;  // the filter runs inside the oversampled loop
 
-    // A biquad designed above the design rate's Nyquist is unstable (below 10 kHz the shelf
-    // would be), so the frequencies stay within 0.45 x that rate, like the band edges.
-    const float limit = (float) (0.45 * rate);
+    // A peak or shelf designed at or above the design rate's Nyquist is unstable (the 10 kHz
+    // shelf would be at base rates up to 10 kHz), so both stay just below it. From a 10.2 kHz
+    // base rate up this changes nothing.
+    const float limit = (float) (0.49 * rate);
 
     if (s >= 0.0f)
     {
