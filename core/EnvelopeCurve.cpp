@@ -42,8 +42,12 @@ static float emptyCurveValue (int linear) noexcept
 
 float EnvelopeCurve::valueAt (float x) const noexcept
 {
+    // One point is constant; testing it here also keeps a NaN time from reaching a segment
+    // that does not exist.
     if (points.empty())
         return emptyCurveValue (linear);
+    if (points.size() == 1)
+        return points.front().v;
 
     if (x <= points.front().t)
         return points.front().v;
@@ -64,6 +68,8 @@ float CurveCursor::valueAt (const EnvelopeCurve& curve, float x) noexcept
     const auto& pts = curve.points;
     if (pts.empty())
         return emptyCurveValue (curve.linear);
+    if (pts.size() == 1)
+        return pts.front().v;
 
     if (x <= pts.front().t)
         return pts.front().v;
