@@ -31,6 +31,8 @@ float CurveSampler::valueAt (float x) noexcept
     const auto& pts = curve.points;
     if (pts.empty())
         return curve.linear == 0 ? 50.0f : 0.0f;
+    if (pts.size() == 1)
+        return pts.front().v;
 
     if (x <= pts.front().t)
         return pts.front().v;
