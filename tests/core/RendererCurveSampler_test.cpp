@@ -96,3 +96,20 @@ TEST (RendererCurveSampler, FollowsACurveReplacedBetweenRuns)
     for (float x = 0.0f; x < 1.0f; x += 0.01f)
         ASSERT_TRUE (sameBits (sampler.valueAt (x), curve.valueAt (x)));
 }
+
+TEST (RendererCurveSampler, OnePointCurvesAreConstantEvenForANaNTime)
+{
+    for (int linear : { 0, 1 })
+    {
+        EnvelopeCurve curve;
+        curve.linear = linear;
+        curve.points = { { 0.3f, 0.75f, 0.5f } };
+        CurveSampler sampler;
+        sampler.begin (curve);
+        for (float x : { std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.3f, 0.9f })
+        {
+            EXPECT_EQ (sampler.valueAt (x), 0.75f) << x;
+            EXPECT_EQ (curve.valueAt (x), 0.75f) << x;
+        }
+    }
+}
