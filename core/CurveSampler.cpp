@@ -24,37 +24,3 @@ void CurveSampler::cacheSegment() noexcept
     flatValue = bound->linear != 0 ? y0 : std::exp (y0);
     cachedSegment = segment;
 }
-
-float CurveSampler::valueAt (float x) noexcept
-{
-    const auto& curve = *bound;
-    const auto& pts = curve.points;
-    if (pts.empty())
-        return curve.linear == 0 ? 50.0f : 0.0f;
-    if (pts.size() == 1)
-        return pts.front().v;
-
-    if (x <= pts.front().t)
-        return pts.front().v;
-    if (x >= pts.back().t)
-        return pts.back().v;
-
-    // Segment i is the first whose end time is >= x; a previous segment that starts before x
-    // is a valid place to resume the search, since the points are sorted.
-    const int last = (int) pts.size() - 1;
-    if (segment >= last || (segment > 0 && ! (pts[(size_t) segment].t < x)))
-        segment = 0;
-    while (segment < last - 1 && pts[(size_t) segment + 1].t < x)
-        ++segment;
-
-    if (segment != cachedSegment)
-        cacheSegment();
-
-    if (flat && x == x)
-        return flatValue;
-
-    const float u = std::clamp ((x - t0) / dt, 0.0f, 1.0f);
-    const float shape = straight ? u : (std::exp (k * u) - 1.0f) / denominator;
-    const float y = y0 + shape * dy;
-    return curve.linear != 0 ? y : std::exp (y);
-}
