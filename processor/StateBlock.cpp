@@ -23,7 +23,7 @@ void BoomwrightProcessor::setStateInformation (const void* data, int sizeInBytes
     restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
     parameterTree.replaceState (restored);
 
-    // The restored Length is the one the current curves belong to: nothing to re-lay.
-    lastLength = getKickParams().length;
+    // The curves are not part of this block yet: a restored Length re-lays the current curves,
+    // as a turn of the knob would.
     ++changeCounter;
 }
