@@ -6,8 +6,13 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
+
+// Cache value that forces the next use to recompute. NaN, because it differs from every value
+// (-1 is a legal Shape, and a parameter equal to the marker would never be applied).
+inline constexpr float kickCacheUnset = std::numeric_limits<float>::quiet_NaN();
 
 // The single monophonic voice of a renderer.
 struct KickVoice
@@ -22,8 +27,8 @@ struct KickVoice
     juce::Random noise;
     juce::dsp::StateVariableTPTFilter<float> clickHighPass;
     juce::dsp::StateVariableTPTFilter<float> clickLowPass;
-    float cachedClickHP = -1.0f;
-    float cachedClickLP = -1.0f;
+    float cachedClickHP = kickCacheUnset;
+    float cachedClickLP = kickCacheUnset;
 };
 
 // Turns blocks of MIDI into mono kick audio from KickParams, an EnvelopeSet and a ClickSample.
@@ -64,8 +69,21 @@ public:
     static juce::dsp::IIR::Coefficients<float>::Ptr makeShelfCoefficients (double sampleRate, float frequency,
                                                                           float gainDb, float slope);
 
-    // The renderer's members below are filled in with the voice, distortion and tone code.
 private:
+    // One stretch of at most the prepared block size: the whole block loop.
+    void renderChunk (juce::AudioBuffer<float>& out, int offset, int numSamples, bool isLastChunk,
+                      const juce::MidiBuffer& midi, const KickParams& params, const EnvelopeSet& curves);
+
+    // The voice: start at a note-on, the sample loop, one oscillator sample.
+    void startVoice (int note, float velocity, const KickParams& params, int position);
+    void renderVoice (float* out, int count, const KickParams& params, const EnvelopeSet& curves);
+    float renderOscillator (double frequency, float curveTime, const KickParams& params, const EnvelopeSet& curves);
+
+    // The band distortion and tone shaper, at twice the rate, over work samples start..end-1.
+    void processDistortion (int start, int end, double timeBase, const KickParams& params, const EnvelopeSet& curves);
+    void updateToneShape (const KickParams& params);
+    void clearDistortionState();
+
     double sampleRate = 44100.0;
     KickVoice voice;
     std::shared_ptr<ClickSample> click;
@@ -73,8 +91,8 @@ private:
     juce::dsp::Oversampling<float> oversampler;
     juce::dsp::StateVariableTPTFilter<float> bandHighPass;
     juce::dsp::StateVariableTPTFilter<float> bandLowPass;
-    float cachedDistHP = -1.0f;
-    float cachedDistLP = -1.0f;
+    float cachedDistHP = kickCacheUnset;
+    float cachedDistLP = kickCacheUnset;
     double timeSinceNoteOn = 1.0e9;
     int declickLength = 64;
     int noteOnPositions[8] {};
@@ -82,6 +100,10 @@ private:
     std::vector<float> delayRing;
     int ringPosition = 0;
     juce::dsp::IIR::Filter<float> toneFilter;
-    float cachedShape = -1.0f;
+    float cachedShape = kickCacheUnset;
     bool toneActive = false;
+
+    // Per-curve segment cursors: the same values as EnvelopeCurve::valueAt, without rescanning.
+    CurveCursor pitchCursor, ampCursor, harmCursor, clickAmpCursor, distCursor;
+    PhaseLockCursor lockCursor;
 };

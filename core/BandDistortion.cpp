@@ -1,0 +1,135 @@
+#include "KickRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Band edges stay within 10 Hz .. 0.45 x the doubled rate; NaN lands on the top.
+void applyBandCutoff (juce::dsp::StateVariableTPTFilter<float>& filter, float& cache, float value,
+                      double sampleRate)
+{
+    if (value == cache)
+        return;
+    const float fc = value < 10.0f ? 10.0f : std::min ((float) (0.9 * sampleRate), value);
+    filter.setCutoffFrequency (fc);
+    cache = value;
+}
+} // namespace
+
+void KickRenderer::processDistortion (int start, int end, double timeBase, const KickParams& params,
+                                      const EnvelopeSet& curves)
+{
+    applyBandCutoff (bandHighPass, cachedDistHP, params.distHP, sampleRate);
+    applyBandCutoff (bandLowPass, cachedDistLP, params.distLP, sampleRate);
+    const bool hpOn = params.distHP > 21.0f;
+    const bool lpOn = params.distLP < 19900.0f;
+
+    const float gain = params.distGain > -100.0f ? std::pow (10.0f, 0.05f * params.distGain) : 0.0f;
+
+    juce::dsp::AudioBlock<float> block (workBuffer);
+    auto stretch = block.getSubBlock ((size_t) start, (size_t) (end - start));
+    auto up = oversampler.processSamplesUp (stretch);
+    float* x = up.getChannelPointer (0);
+    const int numUp = (int) up.getNumSamples();
+
+    const double lengthSeconds = std::max (0.01, (double) params.length * 0.001);
+    const double factor = (double) numUp / (double) std::max (end - start, 1);
+
+    const int type = params.distType;
+    const float amount = params.distAmt;
+
+    for (int j = 0; j < numUp; ++j)
+    {
+        float v = x[j];
+
+        if (type > 0)
+        {
+            // The DIST curve advances in half-sample steps; a NaN time lands on the curve's end.
+            float t = (float) (((j / factor + start) / sampleRate + timeBase) / lengthSeconds);
+            t = t < 0.0f ? 0.0f : std::min (1.0f, t);
+            const float m = distCursor.valueAt (curves.dist, t);
+
+            float b = v;
+            if (hpOn)
+                b = bandHighPass.processSample (0, b);
+            if (lpOn)
+                b = bandLowPass.processSample (0, b);
+
+            const float y = shapeSample (b, type, amount);
+            // The shaped band replaces the clean band in proportion m; the rest passes as it was.
+            v = v + (gain * y - b) * m;
+        }
+
+        if (toneActive)
+            v = toneFilter.processSample (v);
+
+        x[j] = v;
+    }
+
+    oversampler.processSamplesDown (stretch);
+}
+
+float KickRenderer::shapeSample (float x, int type, float amount)
+{
+    const float d = (amount * amount) * 40.0f + 1.0f;
+
+    switch (type)
+    {
+        case 1: // Soft
+            return std::tanh (d * x) / std::tanh (std::min (d, 4.0f));
+
+        case 2: // Hard
+            return std::clamp (d * x, -1.0f, 1.0f) / std::min (d, 3.0f);
+
+        case 3: // Tube: the negative half saturates more gently
+        {
+            const float g = d * x;
+            const float shaped = g >= 0.0f ? 1.0f - std::exp (-g) : std::exp (0.7f * g) - 1.0f;
+            return shaped / (1.0f - std::exp (-std::min (d, 3.0f)));
+        }
+
+        case 4: // Fold: a triangle, the identity up to 1 / slope
+        {
+            float h = std::fmod ((amount * 6.0f + 1.0f) * x + 1.0f, 4.0f);
+            if (h < 0.0f)
+                h += 4.0f;
+            return h < 2.0f ? h - 1.0f : 3.0f - h;
+        }
+
+        default:
+            return x;
+    }
+}
+
+void KickRenderer::updateToneShape (const KickParams& params)
+{
+    const float s = std::clamp (params.eqShape, -1.0f, 1.0f);
+    toneActive = std::abs (s) > 0.001f;
+    if (! toneActive || s == cachedShape)
+        return;
+
+    cachedShape = s;
+    const double rate = 2.0 * sampleRate;  // the filter runs inside the oversampled loop
+
+    if (s >= 0.0f)
+    {
+        const float dB = 18.0f * std::pow (s, 1.3f);
+        toneFilter.coefficients = juce::dsp::IIR::Coefficients<float>::makePeakFilter (rate, 5000.0f, 0.6f,
+                                                                                        std::pow (10.0f, dB / 20.0f));
+    }
+    else
+    {
+        const float dB = -16.0f * std::pow (std::abs (s), 1.3f);
+        toneFilter.coefficients = makeShelfCoefficients (rate, 10000.0f, dB, 0.7f);
+    }
+}
+
+juce::dsp::IIR::Coefficients<float>::Ptr KickRenderer::makeShelfCoefficients (double sampleRate, float frequency,
+                                                                              float gainDb, float slope)
+{
+    const float A = std::pow (10.0f, gainDb / 40.0f);
+    const float Q = 1.0f / std::sqrt ((A + 1.0f / A) * (1.0f / slope - 1.0f) + 2.0f);
+    return juce::dsp::IIR::Coefficients<float>::makeHighShelf (sampleRate, frequency, Q,
+                                                               std::pow (10.0f, gainDb / 20.0f));
+}

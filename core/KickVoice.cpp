@@ -1,0 +1,185 @@
+#include "KickRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float twoPiF = 6.2831855f;
+
+// A click buffer the layer can read from; anything else counts as no sample.
+int playableLength (const std::shared_ptr<ClickSample>& click) noexcept
+{
+    if (click == nullptr || click->buffer.getNumChannels() < 1)
+        return 0;
+    return click->buffer.getNumSamples();
+}
+
+// The click filters never see a cut-off outside 20 Hz .. 0.45 x the rate; NaN lands on the top.
+void applyClickCutoff (juce::dsp::StateVariableTPTFilter<float>& filter, float& cache, float value,
+                       double sampleRate)
+{
+    if (value == cache)
+        return;
+    const float fc = value < 20.0f ? 20.0f : std::min ((float) (0.45 * sampleRate), value);
+    filter.setCutoffFrequency (fc);
+    cache = value;
+}
+} // namespace
+
+void KickRenderer::startVoice (int note, float velocity, const KickParams& params, int position)
+{
+    timeSinceNoteOn = -position / sampleRate;
+
+    voice.active = true;
+    voice.time = 0.0;
+    voice.note = note;
+    voice.phase = (double) params.oscPhase;
+    voice.velocity = velocity;
+
+    voice.clickHighPass.reset();
+    voice.clickLowPass.reset();
+
+    // Every kick gets the same noise burst.
+    voice.noise.setSeed (12345);
+
+    const int len = playableLength (click);
+    if (len > 0)
+    {
+        voice.clickPos = (double) params.clickStart * len;
+        voice.clickEnd = (len - voice.clickPos) * (double) params.clickLength + voice.clickPos;
+    }
+    else
+    {
+        voice.clickPos = 0.0;
+        voice.clickEnd = 0.03 * sampleRate;
+    }
+
+    pitchCursor.restart();
+    ampCursor.restart();
+    harmCursor.restart();
+    clickAmpCursor.restart();
+    lockCursor.restart();
+}
+
+void KickRenderer::renderVoice (float* out, int count, const KickParams& params, const EnvelopeSet& curves)
+{
+    // The argument order of max keeps a NaN length at the 10 ms floor.
+    const double lengthSeconds = std::max (0.01, (double) params.length * 0.001);
+
+    const float semitones = params.keytrack ? (float) (voice.note - 36) : 0.0f;
+    const float pitchRatio = std::pow (2.0f, (semitones + params.pitchOffset) / 12.0f);
+
+    const float oscLin = (params.oscOn && params.oscGain > -100.0f) ? std::pow (10.0f, 0.05f * params.oscGain) : 0.0f;
+    const float clickLin = (params.clickOn && params.clickGain > -100.0f) ? std::pow (10.0f, 0.05f * params.clickGain) : 0.0f;
+
+    applyClickCutoff (voice.clickHighPass, voice.cachedClickHP, params.clickHP, sampleRate);
+    applyClickCutoff (voice.clickLowPass, voice.cachedClickLP, params.clickLP, sampleRate);
+    const bool clickHighPassOn = params.clickHP > 21.0f;
+    const bool clickLowPassOn = params.clickLP < 19900.0f;
+
+    const int clickLength = playableLength (click);
+    const bool fromSample = clickLength > 1;
+    const float* clickData = fromSample ? click->buffer.getReadPointer (0) : nullptr;
+    const double clickStep = fromSample ? std::pow (2.0, (double) params.clickPitch / 12.0) * (click->sampleRate / sampleRate)
+                                        : 1.0;
+
+    const float velGain = 1.0f - (1.0f - voice.velocity) * params.velocity;
+    const double dt = 1.0 / sampleRate;
+    const double maxFrequency = 0.45 * sampleRate;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float F = (float) (voice.time / lengthSeconds);
+
+        if (F >= 1.0f && voice.clickPos >= voice.clickEnd)
+        {
+            voice.active = false;
+            return;
+        }
+
+        float s = 0.0f;
+
+        if (F < 1.0f)
+        {
+            const float offset = lockCursor.offsetAt (curves.phaseLockPlan, F);
+            const float pitch = pitchCursor.valueAt (curves.pitch, F);
+            const double f = (double) ((pitch + offset) * pitchRatio);
+            const double frequency = f < 1.0 ? 1.0 : std::min (maxFrequency, f);
+            const float amp = ampCursor.valueAt (curves.amp, F);
+            s = renderOscillator (frequency, F, params, curves) * amp * oscLin;
+        }
+
+        if (clickLin > 0.0f && voice.clickEnd > voice.clickPos)
+        {
+            float v;
+            if (fromSample)
+            {
+                // Outside the buffer (a window set up for another sample, or a start or length
+                // beyond 0..1) the sample reads as silence instead of beyond its memory.
+                const double pos = voice.clickPos;
+                if (pos >= 0.0 && pos < (double) clickLength)
+                {
+                    const int k = (int) pos;
+                    const float a = clickData[k];
+                    const float b = clickData[std::min (k + 1, clickLength - 1)];
+                    v = (b - a) * (float) (pos - k) + a;
+                }
+                else
+                {
+                    v = 0.0f;
+                }
+                voice.clickPos += clickStep;
+            }
+            else
+            {
+                const float u = voice.noise.nextFloat();
+                const float e = 1.0f - (float) (voice.clickPos / voice.clickEnd);
+                v = (2.0f * u - 1.0f) * e * e;
+                voice.clickPos += 1.0;
+            }
+
+            if (clickHighPassOn)
+                v = voice.clickHighPass.processSample (0, v);
+            if (clickLowPassOn)
+                v = voice.clickLowPass.processSample (0, v);
+
+            const float C = clickAmpCursor.valueAt (curves.clickAmp, std::min (F, 1.0f));
+            s += C * v * clickLin;
+        }
+
+        out[i] += s * velGain;
+        voice.time += dt;
+    }
+}
+
+float KickRenderer::renderOscillator (double frequency, float curveTime, const KickParams& params,
+                                      const EnvelopeSet& curves)
+{
+    const double phase = voice.phase;
+    float y = std::sin ((float) phase * twoPiF);
+
+    const float h = harmCursor.valueAt (curves.harm, curveTime);
+    if (h > 0.0f)
+    {
+        const float levels[3] = { params.oscH2, params.oscH3, params.oscH4 };
+        float sum = 0.0f;
+        for (int k = 2; k <= 4; ++k)
+        {
+            const float level = levels[k - 2];
+            // A harmonic at or above half the rate is left out rather than aliased.
+            if (level > 0.0f && 0.5 * sampleRate > k * frequency)
+                sum += std::sin ((float) std::fmod (k * phase, 1.0) * twoPiF) * level;
+        }
+        y = (h * 0.6f) * sum + y;
+    }
+
+    if (params.oscDrive > 0.0f)
+    {
+        const float drive = params.oscDrive * 12.0f + 1.0f;
+        y = std::tanh (drive * y) / std::tanh (drive);
+    }
+
+    voice.phase = std::fmod (phase + frequency / sampleRate, 1.0);
+    return y;
+}
