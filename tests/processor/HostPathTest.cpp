@@ -54,6 +54,15 @@ protected:
         return nullptr;
     }
 
+    // The host asks for the latency before the plug-in is prepared; the plug-in then announces the
+    // new value through the component handler, which the host's message loop delivers.
+    int waitForLatency()
+    {
+        for (int i = 0; i < 200 && instance->getLatencySamples() == 0; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        return instance->getLatencySamples();
+    }
+
     // Renders `blocks` blocks of 512 samples with a note-on at sample 0 of the first; channel 0.
     std::vector<float> playKick (int blocks)
     {
@@ -115,7 +124,7 @@ TEST_F (HostPath, PlaysANoteAfterTheReportedLatency)
     parameterNamed ("Click On")->setValueNotifyingHost (0.0f);
 
     instance->prepareToPlay (48000.0, 512);
-    EXPECT_EQ (instance->getLatencySamples(), 72);
+    EXPECT_EQ (waitForLatency(), 72);
 
     const auto out = playKick (70);
     EXPECT_EQ (testing_support::firstSampleAbove (out, 0.0f), 72);

@@ -78,7 +78,7 @@ TEST (ParameterLayout, MatchesTheTableInOrder)
         EXPECT_NEAR (range.skew, row.skew, 1.0e-4f);
         EXPECT_FALSE (range.symmetricSkew);
         EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getDefaultValue()), row.defaultValue);
-        EXPECT_FLOAT_EQ (processor.readRawParameter (row.id), row.defaultValue);
+        EXPECT_NEAR (processor.readRawParameter (row.id), row.defaultValue, 1.0e-3f);
 
         switch (row.kind)
         {
@@ -113,7 +113,9 @@ TEST (ParameterLayout, DefaultKickParamsEqualTheRecordInitialisers)
     const KickParams expected;
     const auto p = processor.getKickParams();
 
-    EXPECT_EQ (p.length, expected.length);
+    // Length's skewed range does not map 600 back to exactly 600 in single precision: the
+    // framework's raw value is the default taken through the range and back.
+    EXPECT_NEAR (p.length, expected.length, 1.0e-3f);
     EXPECT_EQ (p.pitchOffset, expected.pitchOffset);
     EXPECT_EQ (p.keytrack, expected.keytrack);
     EXPECT_EQ (p.velocity, expected.velocity);

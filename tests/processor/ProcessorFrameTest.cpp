@@ -30,7 +30,8 @@ TEST (ProcessorFrame, NewProcessorStartsFromTheDefaults)
     EXPECT_EQ (processor.changeCounter.load(), 0);
     EXPECT_TRUE (processor.undoStack.empty());
     EXPECT_TRUE (processor.redoStack.empty());
-    EXPECT_EQ (processor.lastLength, 600.0f);
+    EXPECT_NEAR (processor.lastLength, 600.0f, 1.0e-3f);
+    EXPECT_EQ (processor.lastLength, processor.getKickParams().length);
     EXPECT_EQ (processor.currentSampleRate, 44100.0);
     EXPECT_EQ (processor.currentClickName, "Built-in click");
     EXPECT_EQ (processor.audioEnvelopes, nullptr);
@@ -105,14 +106,14 @@ TEST (ProcessorFrame, AcceptsOnlyMonoOrStereoOutput)
         juce::AudioProcessor::BusesLayout layout;
         if (c.hasBus)
             layout.outputBuses.add (c.set);
-        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.accepted) << c.set.getDescription();
+        EXPECT_EQ (processor.isBusesLayoutSupported (layout), c.accepted) << c.set.getDescription();
     }
 
     // Inputs are not looked at.
     juce::AudioProcessor::BusesLayout withInput;
     withInput.inputBuses.add (juce::AudioChannelSet::create5point1());
     withInput.outputBuses.add (juce::AudioChannelSet::mono());
-    EXPECT_TRUE (processor.checkBusesLayoutSupported (withInput));
+    EXPECT_TRUE (processor.isBusesLayoutSupported (withInput));
 
     EXPECT_TRUE (processor.setBusesLayout ({ {}, { juce::AudioChannelSet::mono() } }));
     EXPECT_EQ (processor.getTotalNumOutputChannels(), 1);
@@ -131,7 +132,7 @@ TEST (ProcessorFrame, FactoryMakesAnIndependentProcessorEachTime)
 
     setParameter (*first, "length", 2000.0f);
     EXPECT_NEAR (first->getKickParams().length, 2000.0f, 0.01f);
-    EXPECT_EQ (second->getKickParams().length, 600.0f);
+    EXPECT_NEAR (second->getKickParams().length, 600.0f, 1.0e-3f);
 }
 
 TEST (ProcessorFrame, ListensToTheFourCurveParametersOnly)
