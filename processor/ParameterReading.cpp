@@ -1,5 +1,7 @@
 #include "BoomwrightProcessor.h"
 
+#include <cmath>
+
 float BoomwrightProcessor::readRawParameter (const char* parameterID) const
 {
     auto* value = parameterTree.getRawParameterValue (parameterID);
@@ -10,31 +12,40 @@ float BoomwrightProcessor::readRawParameter (const char* parameterID) const
 KickParams BoomwrightProcessor::getKickParams() const
 {
     KickParams p;
-    p.length = readRawParameter ("length");
-    p.pitchOffset = readRawParameter ("pitchOffset");
-    p.keytrack = readRawParameter ("keytrack") > 0.5f;
-    p.velocity = readRawParameter ("velocity");
-    p.oscH2 = readRawParameter ("oscH2");
-    p.oscH3 = readRawParameter ("oscH3");
-    p.oscH4 = readRawParameter ("oscH4");
-    p.oscDrive = readRawParameter ("oscDrive");
-    p.oscGain = readRawParameter ("oscGain");
-    p.oscPhase = readRawParameter ("oscPhase");
-    p.oscOn = readRawParameter ("oscOn") > 0.5f;
-    p.clickOn = readRawParameter ("clickOn") > 0.5f;
-    p.clickGain = readRawParameter ("clickGain");
-    p.clickPitch = readRawParameter ("clickPitch");
-    p.clickStart = readRawParameter ("clickStart");
-    p.clickLength = readRawParameter ("clickLength");
-    p.clickHP = readRawParameter ("clickHP");
-    p.clickLP = readRawParameter ("clickLP");
-    p.distType = (int) readRawParameter ("distType");
-    p.distAmt = readRawParameter ("distAmt");
-    p.distGain = readRawParameter ("distGain");
-    p.distHP = readRawParameter ("distHP");
-    p.distLP = readRawParameter ("distLP");
-    p.eqShape = readRawParameter ("eqShape") / 10.0f;
-    p.outGain = readRawParameter ("outGain");
+
+    // The framework's range clamp lets a NaN from a host through; such a value plays as the
+    // parameter's default instead of turning the whole output into NaN.
+    auto read = [this] (const char* id, float fallback)
+    {
+        const float v = readRawParameter (id);
+        return std::isfinite (v) ? v : fallback;
+    };
+
+    p.length = read ("length", p.length);
+    p.pitchOffset = read ("pitchOffset", p.pitchOffset);
+    p.keytrack = read ("keytrack", 0.0f) > 0.5f;
+    p.velocity = read ("velocity", p.velocity);
+    p.oscH2 = read ("oscH2", p.oscH2);
+    p.oscH3 = read ("oscH3", p.oscH3);
+    p.oscH4 = read ("oscH4", p.oscH4);
+    p.oscDrive = read ("oscDrive", p.oscDrive);
+    p.oscGain = read ("oscGain", p.oscGain);
+    p.oscPhase = read ("oscPhase", p.oscPhase);
+    p.oscOn = read ("oscOn", 1.0f) > 0.5f;
+    p.clickOn = read ("clickOn", 1.0f) > 0.5f;
+    p.clickGain = read ("clickGain", p.clickGain);
+    p.clickPitch = read ("clickPitch", p.clickPitch);
+    p.clickStart = read ("clickStart", p.clickStart);
+    p.clickLength = read ("clickLength", p.clickLength);
+    p.clickHP = read ("clickHP", p.clickHP);
+    p.clickLP = read ("clickLP", p.clickLP);
+    p.distType = (int) read ("distType", 0.0f);
+    p.distAmt = read ("distAmt", p.distAmt);
+    p.distGain = read ("distGain", p.distGain);
+    p.distHP = read ("distHP", p.distHP);
+    p.distLP = read ("distLP", p.distLP);
+    p.eqShape = read ("eqShape", 0.0f) / 10.0f;
+    p.outGain = read ("outGain", p.outGain);
 
     // Crossed or equal click edges would shut the click out entirely: open the band instead.
     if (p.clickLP <= p.clickHP)

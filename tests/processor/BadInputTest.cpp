@@ -119,3 +119,35 @@ TEST (BadInput, ExtremeParametersStayFinite)
             ASSERT_TRUE (std::isfinite (out[0][i])) << normalised << " sample " << i;
     }
 }
+
+TEST (BadInput, NonFiniteHostValuesPlayAsTheDefaults)
+{
+    BoomwrightProcessor processor;
+    for (auto* p : processor.getParameters())
+        p->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    flushAsyncUpdate (processor);
+
+    const KickParams defaults;
+    const auto k = processor.getKickParams();
+    EXPECT_NEAR (k.length, defaults.length, 1.0e-3f);
+    EXPECT_EQ (k.oscOn, defaults.oscOn);
+    EXPECT_EQ (k.clickOn, defaults.clickOn);
+    EXPECT_EQ (k.keytrack, defaults.keytrack);
+    EXPECT_EQ (k.distType, defaults.distType);
+    EXPECT_EQ (k.outGain, defaults.outGain);
+    EXPECT_EQ (k.clickHP, defaults.clickHP);
+    EXPECT_EQ (k.clickLP, defaults.clickLP);
+    EXPECT_EQ (k.eqShape, defaults.eqShape);
+
+    processor.prepareToPlay (48000.0, 512);
+    const auto out = render (processor, 9600, 512, { { 0 } })[0];
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_TRUE (std::isfinite (out[i])) << i;
+    EXPECT_GT (peakOf (out), 0.1f);
+
+    // The curves stay finite too: a NaN knob scales nothing.
+    const auto s = processor.publishedEnvelopes.getEnvelopeSnapshot();
+    for (const auto* curve : { &s->harm, &s->dist })
+        for (const auto& point : curve->points)
+            EXPECT_TRUE (std::isfinite (point.v));
+}
