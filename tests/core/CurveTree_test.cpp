@@ -1,0 +1,129 @@
+#include "EnvelopeSet.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+void expectSamePoints (const EnvelopeCurve& a, const EnvelopeCurve& b)
+{
+    ASSERT_EQ (a.points.size(), b.points.size());
+    EXPECT_EQ (a.linear, b.linear);
+    for (size_t i = 0; i < a.points.size(); ++i)
+    {
+        EXPECT_EQ (a.points[i].t, b.points[i].t) << i;
+        EXPECT_EQ (a.points[i].v, b.points[i].v) << i;
+        EXPECT_EQ (a.points[i].c, b.points[i].c) << i;
+        EXPECT_EQ (a.points[i].lock, b.points[i].lock) << i;
+        EXPECT_EQ (a.points[i].lp, b.points[i].lp) << i;
+    }
+}
+} // namespace
+
+TEST (CurveTree, WriteFormAndXmlRoundTrip)
+{
+    auto pitch = makeDefaultPitchCurve();
+    pitch.insertPoint (0.123456f);
+    pitch.points[1].lock = true;
+    pitch.points[1].lp = 0.3141593f;
+
+    const auto node = pitch.writeCurve ("pitch");
+    EXPECT_EQ (node.getType().toString(), "pitch");
+    EXPECT_EQ (node["kind"].toString(), "pitch");
+    EXPECT_EQ (makeDefaultAmpCurve().writeCurve ("amp")["kind"].toString(), "amp");
+    ASSERT_EQ (node.getNumChildren(), 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto pt = node.getChild (i);
+        EXPECT_EQ (pt.getType().toString(), "pt");
+        EXPECT_EQ (pt.hasProperty ("lock"), i == 1);
+        EXPECT_EQ (pt.hasProperty ("lp"), i == 1);
+        const char* order[] = { "t", "v", "c", "lock", "lp" };
+        for (int k = 0; k < pt.getNumProperties(); ++k)
+            EXPECT_EQ (pt.getPropertyName (k).toString(), order[k]);
+    }
+    EXPECT_EQ ((int) node.getChild (1)["lock"], 1);
+
+    // Directly and through XML text, the points come back exactly (a float survives a double's text).
+    expectSamePoints (readCurve (node, makeDefaultPitchCurve()), pitch);
+    const auto viaXml = juce::ValueTree::fromXml (node.toXmlString());
+    expectSamePoints (readCurve (viaXml, makeDefaultPitchCurve()), pitch);
+}
+
+TEST (CurveTree, KindIsNeverReadTheDefaultDecides)
+{
+    auto stored = makeDefaultPitchCurve().writeCurve ("pitch");
+    stored.setProperty ("kind", "amp", nullptr);
+    EXPECT_EQ (readCurve (stored, makeDefaultPitchCurve()).linear, 0);
+
+    auto storedAmp = makeDefaultAmpCurve().writeCurve ("amp");
+    storedAmp.setProperty ("kind", "pitch", nullptr);
+    EXPECT_EQ (readCurve (storedAmp, makeDefaultAmpCurve()).linear, 1);
+}
+
+TEST (CurveTree, TooFewChildrenOrInvalidGiveTheDefault)
+{
+    const auto def = makeDefaultClickAmpCurve();
+    juce::ValueTree none ("clickAmp");
+    juce::ValueTree one ("clickAmp");
+    one.appendChild (juce::ValueTree ("pt").setProperty ("t", 0.5, nullptr), nullptr);
+    for (const auto& node : { juce::ValueTree(), none, one })
+        expectSamePoints (readCurve (node, def), def);
+}
+
+TEST (CurveTree, HostileTreesReadWithFallbacks)
+{
+    const auto xml = R"(<amp kind="zzz">
+        <pt t="0.7" v="0.5" c="0.2"/>
+        <foo v="0.9"/>
+        <pt t="abc" v="x1" c="" lp="0.4"/>
+        <pt t="0.3" lock="1" lp="0.25"/>
+        <pt t="nan" v="inf" c="-nan" lock="yes"/>
+        <pt t="1e400" v="0.1"/>
+    </amp>)";
+    const auto tree = juce::ValueTree::fromXml (xml);
+    ASSERT_TRUE (tree.isValid());
+    const auto curve = readCurve (tree, makeDefaultAmpCurve());
+
+    ASSERT_EQ (curve.points.size(), 6u);  // every child, whatever its type, is a point
+    EXPECT_EQ (curve.linear, 1);
+    for (size_t i = 1; i < curve.points.size(); ++i)
+        EXPECT_LE (curve.points[i - 1].t, curve.points[i].t);
+    for (const auto& p : curve.points)
+    {
+        EXPECT_TRUE (std::isfinite (p.t));
+        EXPECT_TRUE (std::isfinite (p.v));
+        EXPECT_TRUE (std::isfinite (p.c));
+    }
+
+    const auto find = [&] (float t, float lp)
+    {
+        for (const auto& p : curve.points)
+            if (p.t == t && p.lp == lp)
+                return p;
+        ADD_FAILURE() << "no point at " << t << " with lp " << lp;
+        return CurvePoint {};
+    };
+    EXPECT_TRUE (find (0.3f, 0.25f).lock);  // "1" after XML reads as true
+    const auto lpOnly = find (0.0f, 0.4f);  // "lp" without "lock": kept, unlocked
+    EXPECT_FALSE (lpOnly.lock);
+    EXPECT_EQ (lpOnly.v, 0.0f);
+    EXPECT_EQ (lpOnly.c, 0.0f);
+
+    for (float x = -0.5f; x < 1.5f; x += 0.01f)
+        EXPECT_FALSE (std::isnan (curve.valueAt (x)));
+}
+
+TEST (CurveTree, ChildrenOutOfOrderAreSorted)
+{
+    juce::ValueTree node ("dist");
+    for (float t : { 0.9f, 0.1f, 0.5f, 0.0f })
+        node.appendChild (juce::ValueTree ("pt").setProperty ("t", t, nullptr).setProperty ("v", t, nullptr), nullptr);
+    const auto curve = readCurve (node, makeConstantCurve (1.0f));
+    ASSERT_EQ (curve.points.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ (curve.points[i].t, curve.points[i].v);
+    EXPECT_EQ (curve.points[0].t, 0.0f);
+    EXPECT_EQ (curve.points[3].t, 0.9f);
+}
