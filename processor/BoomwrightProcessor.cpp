@@ -1,0 +1,70 @@
+#include "BoomwrightProcessor.h"
+
+#include "ParameterLayout.h"
+
+// The four parameters whose changes reach the curves through the asynchronous update.
+static const char* const watchedParameters[] = { "length", "pitchOffset", "oscHarm", "distMix" };
+
+BoomwrightProcessor::BoomwrightProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameterTree (*this, nullptr, juce::Identifier ("BoomwrightState"), createParameterLayout())
+{
+    // Placed directly, not published: nothing is baked or synced for the default curves.
+    publishedEnvelopes.envelopes = std::make_shared<const EnvelopeSet>();
+
+    formatManager.registerBasicFormats();
+
+    // Offline renders always walk in 512-sample chunks; the live renderer waits for prepareToPlay.
+    offlineRenderer.prepare (44100.0, 512);
+
+    for (auto* id : watchedParameters)
+        parameterTree.addParameterListener (id, this);
+
+    lastLength = getKickParams().length;
+
+    builtInClick = makeBuiltInClick();
+    currentClickName = "Built-in click";
+    std::atomic_store (&currentClick, builtInClick);
+}
+
+BoomwrightProcessor::~BoomwrightProcessor()
+{
+    // The other registrations end with parameterTree; a late notification only triggers an update
+    // that the AsyncUpdater base cancels.
+    parameterTree.removeParameterListener ("length", this);
+    cancelPendingUpdate();
+}
+
+const juce::String BoomwrightProcessor::getName() const { return "Thudmill"; }
+
+void BoomwrightProcessor::releaseResources() {}
+
+double BoomwrightProcessor::getTailLengthSeconds() const { return 3.0; }
+
+bool BoomwrightProcessor::acceptsMidi() const { return true; }
+
+bool BoomwrightProcessor::producesMidi() const { return false; }
+
+// Until the plug-in window exists the wrappers show their generic parameter views.
+juce::AudioProcessorEditor* BoomwrightProcessor::createEditor() { return nullptr; }
+
+bool BoomwrightProcessor::hasEditor() const { return false; }
+
+int BoomwrightProcessor::getNumPrograms() { return 1; }
+
+int BoomwrightProcessor::getCurrentProgram() { return 0; }
+
+void BoomwrightProcessor::setCurrentProgram (int) {}
+
+const juce::String BoomwrightProcessor::getProgramName (int) { return {}; }
+
+void BoomwrightProcessor::changeProgramName (int, const juce::String&) {}
+
+bool BoomwrightProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    if (layouts.outputBuses.isEmpty())
+        return false;
+
+    const auto output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo();
+}

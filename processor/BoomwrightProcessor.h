@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ClickSample.h"
+#include "EnvelopeSet.h"
+#include "KickParams.h"
+#include "KickRenderer.h"
+#include "PublishedEnvelopes.h"
+#include "UndoSnapshot.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// The one audio processor of Thudmill: parameters, curves, click and the two kick renderers.
+// The audio thread runs processBlock only; everything else runs on the message thread.
+class BoomwrightProcessor : public juce::AudioProcessor,
+                           public juce::AudioProcessorValueTreeState::Listener,
+                           public juce::AsyncUpdater
+{
+public:
+    BoomwrightProcessor();
+    ~BoomwrightProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
+
+    // The current parameter values as the renderer reads them. Any thread; no lock, no allocation.
+    KickParams getKickParams() const;
+
+    // The plain value of one parameter; the ID must be one of the layout's.
+    float readRawParameter (const char* parameterID) const;
+
+    // Bakes the set's phase-lock plan, publishes it to the audio thread and moves Harmonics and
+    // Dist Mix to the peaks of its HARM and DIST curves. Message thread only.
+    void publishEnvelopes (EnvelopeSet&& set);
+
+    // Queues a note-on of note 36 for the next audio block. Message thread only.
+    void queueGuiNote (float velocity);
+
+    juce::AudioProcessorValueTreeState parameterTree;
+    PublishedEnvelopes publishedEnvelopes;
+    juce::String presetName;
+    std::atomic<int> changeCounter { 0 };
+    std::vector<UndoSnapshot> undoStack;
+    std::vector<UndoSnapshot> redoStack;
+    float lastLength = 600.0f;   // ms: the Length the curves' point times are laid out for
+    KickRenderer liveRenderer;
+    KickRenderer offlineRenderer;
+    juce::AudioFormatManager formatManager;
+    std::shared_ptr<ClickSample> currentClick;   // only through std::atomic_load / std::atomic_store
+    std::shared_ptr<ClickSample> builtInClick;
+    std::shared_ptr<const EnvelopeSet> audioEnvelopes;   // audio thread only
+    juce::String currentClickName;
+    juce::MidiBuffer guiMidi;
+    juce::CriticalSection guiMidiLock;
+    double currentSampleRate = 44100.0;
+
+private:
+    // Sets a parameter the way the system's own changes do: snapped, normalised, host informed.
+    void setParameterNotifyingHost (const char* parameterID, float plainValue);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BoomwrightProcessor)
+};

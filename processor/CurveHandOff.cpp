@@ -1,0 +1,115 @@
+#include "BoomwrightProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+float curvePeak (const EnvelopeCurve& curve)
+{
+    float peak = 0.0f;
+    for (const auto& p : curve.points)
+        peak = std::max (peak, p.v);
+    return peak;
+}
+
+enum class CurveRole { pitch, fade, mix };
+
+// Moves a curve's point times so that every point keeps its time in milliseconds after the kick
+// length changed; stretch = old length / new length.
+void relayCurve (EnvelopeCurve& curve, CurveRole role, float stretch)
+{
+    auto& pts = curve.points;
+    const auto n = (int) pts.size();
+    if (n < 2)
+        return;
+
+    float endValue = 0.0f;
+    if (role == CurveRole::fade)
+        endValue = pts.back().v;
+    else if (role == CurveRole::mix)
+        endValue = curve.valueAt (std::min (1.0f / stretch, 1.0f));
+
+    pts[0].t = 0.0f;
+
+    if (role == CurveRole::pitch)
+    {
+        // A pitch sweep keeps its speed; its last point may now lie beyond the kick's end.
+        for (int j = 1; j < n; ++j)
+            pts[(size_t) j].t = std::max (stretch * pts[(size_t) j].t, 0.0005f);
+    }
+    else
+    {
+        pts.back().t = 1.0f;
+        pts.back().v = endValue;
+
+        // Points that would fall beyond the new end are packed just before it, in their order.
+        for (int j = 1; j < n - 1; ++j)
+        {
+            const float d = stretch * pts[(size_t) j].t;
+            pts[(size_t) j].t = d < 0.0005f ? 0.0005f : std::min (1.0f - (float) (n - j) * 0.0005f, d);
+        }
+    }
+
+    std::stable_sort (pts.begin(), pts.end(), [] (const CurvePoint& a, const CurvePoint& b) { return a.t < b.t; });
+}
+} // namespace
+
+void BoomwrightProcessor::publishEnvelopes (EnvelopeSet&& set)
+{
+    const float lengthSeconds = std::max (getKickParams().length * 0.001f, 0.01f);
+    set.pitch.computePhaseLockSegments (lengthSeconds, currentSampleRate, set.phaseLockPlan);
+
+    const float harmPeak = curvePeak (set.harm);
+    const float distPeak = curvePeak (set.dist);
+
+    std::shared_ptr<const EnvelopeSet> snapshot = std::make_shared<const EnvelopeSet> (std::move (set));
+
+    {
+        const juce::SpinLock::ScopedLockType hold (publishedEnvelopes.lock);
+        // The superseded snapshot goes here, inside the lock, unless the audio thread still holds it.
+        publishedEnvelopes.envelopes = std::move (snapshot);
+    }
+
+    // Publishing moves the knobs to the curves' peaks.
+    if (std::abs (readRawParameter ("oscHarm") - harmPeak) > 0.0001f)
+        setParameterNotifyingHost ("oscHarm", harmPeak);
+
+    if (std::abs (readRawParameter ("distMix") - distPeak) > 0.0001f)
+        setParameterNotifyingHost ("distMix", distPeak);
+}
+
+void BoomwrightProcessor::parameterChanged (const juce::String&, float)
+{
+    // May come from the audio thread: only schedule the work for the message thread.
+    triggerAsyncUpdate();
+}
+
+void BoomwrightProcessor::handleAsyncUpdate()
+{
+    const float newLength = getKickParams().length;
+    EnvelopeSet work = *publishedEnvelopes.getEnvelopeSnapshot();
+
+    if (std::abs (newLength - lastLength) > 0.01f)
+    {
+        const float stretch = lastLength / std::max (newLength, 1.0f);
+        relayCurve (work.pitch, CurveRole::pitch, stretch);
+        relayCurve (work.amp, CurveRole::fade, stretch);
+        relayCurve (work.clickAmp, CurveRole::fade, stretch);
+        relayCurve (work.dist, CurveRole::mix, stretch);
+        relayCurve (work.harm, CurveRole::mix, stretch);
+        lastLength = newLength;
+    }
+
+    // Turning a knob reshapes its curve.
+    const float harmonics = readRawParameter ("oscHarm");
+    if (std::abs (harmonics - curvePeak (work.harm)) > 0.0001f)
+        work.harm.scaleCurvePeak (harmonics);
+
+    const float distMix = readRawParameter ("distMix");
+    if (std::abs (distMix - curvePeak (work.dist)) > 0.0001f)
+        work.dist.scaleCurvePeak (distMix);
+
+    publishEnvelopes (std::move (work));
+    ++changeCounter;
+}

@@ -1,0 +1,7 @@
+#include "PublishedEnvelopes.h"
+
+std::shared_ptr<const EnvelopeSet> PublishedEnvelopes::getEnvelopeSnapshot()
+{
+    const juce::SpinLock::ScopedLockType hold (lock);
+    return envelopes;
+}

@@ -1,0 +1,169 @@
+// Loads the built VST3 bundle through the framework's own VST3 host, as a music host would.
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+
+#ifndef THUDMILL_VST3_BUNDLE
+ #error "THUDMILL_VST3_BUNDLE must name the built VST3 bundle"
+#endif
+
+namespace
+{
+const char* const parameterNames[] = {
+    "Length", "Pitch Offset", "Keytrack", "Velocity Amt", "Osc On", "Harmonics", "Harmonic 2", "Harmonic 3",
+    "Harmonic 4", "Osc Drive", "Osc Gain", "Osc Phase", "Click On", "Click Gain", "Click Pitch", "Click Start",
+    "Click Length", "Click HP", "Click LP", "Dist Type", "Dist Amount", "Dist Mix", "Dist Gain", "Dist HP",
+    "Dist LP", "Output", "Shape",
+};
+
+class HostPath : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        bundle = juce::File (THUDMILL_VST3_BUNDLE);
+        ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
+        ASSERT_TRUE (bundle.getChildFile ("Contents/x86_64-linux/Thudmill.so").existsAsFile());
+
+        format.findAllTypesForFile (types, bundle.getFullPathName());
+        ASSERT_EQ (types.size(), 1);
+
+        juce::String error;
+        instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+        ASSERT_NE (instance, nullptr) << error;
+    }
+
+    void TearDown() override
+    {
+        if (instance != nullptr)
+            instance->releaseResources();
+        instance.reset();
+    }
+
+    juce::AudioProcessorParameter* parameterNamed (const juce::String& name)
+    {
+        for (auto* p : instance->getParameters())
+            if (p->getName (100) == name)
+                return p;
+        ADD_FAILURE() << "no parameter " << name;
+        return nullptr;
+    }
+
+    // The host asks for the latency before the plug-in is prepared; the plug-in then announces the
+    // new value through the component handler, which the host's message loop delivers.
+    int waitForLatency()
+    {
+        for (int i = 0; i < 200 && instance->getLatencySamples() == 0; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        return instance->getLatencySamples();
+    }
+
+    // Renders `blocks` blocks of 512 samples with a note-on at sample 0 of the first; channel 0.
+    std::vector<float> playKick (int blocks)
+    {
+        const int channels = instance->getTotalNumOutputChannels();
+        juce::AudioBuffer<float> buffer (std::max (channels, 1), 512);
+        std::vector<float> out;
+        for (int b = 0; b < blocks; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 127), 0);
+            buffer.clear();
+            instance->processBlock (buffer, midi);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
+            if (channels > 1)
+                for (int i = 0; i < 512; ++i)
+                    EXPECT_EQ (buffer.getSample (1, i), buffer.getSample (0, i));
+        }
+        return out;
+    }
+
+    juce::File bundle;
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+} // namespace
+
+TEST_F (HostPath, DescribesItselfAsTheThudmillInstrument)
+{
+    const auto& d = *types[0];
+    EXPECT_EQ (d.name, "Thudmill");
+    EXPECT_EQ (d.manufacturerName, "Velmora Audio");
+    EXPECT_EQ (d.version, "1.0.1");
+    EXPECT_EQ (d.pluginFormatName, "VST3");
+    EXPECT_TRUE (d.isInstrument);
+    EXPECT_EQ (d.category, "Instrument|Drum|Synth");
+
+    EXPECT_EQ (instance->getName(), "Thudmill");
+    EXPECT_TRUE (instance->acceptsMidi());
+    EXPECT_FALSE (instance->producesMidi());
+    EXPECT_EQ (instance->getTotalNumInputChannels(), 0);
+    EXPECT_EQ (instance->getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (instance->getTailLengthSeconds(), 3.0);
+
+    // Our 27 parameters come first and in order; the wrapper adds its bypass and the MIDI CC
+    // parameters after them.
+    const auto& parameters = instance->getParameters();
+    ASSERT_GE (parameters.size(), 27);
+    for (int i = 0; i < 27; ++i)
+        EXPECT_EQ (parameters[i]->getName (100), parameterNames[i]) << i;
+    EXPECT_EQ (parameterNamed ("Length")->getCurrentValueAsText(), "600");
+    EXPECT_EQ (parameterNamed ("Output")->getCurrentValueAsText(), "-2.0");
+}
+
+TEST_F (HostPath, PlaysANoteAfterTheReportedLatency)
+{
+    parameterNamed ("Osc Phase")->setValueNotifyingHost (0.25f);
+    parameterNamed ("Click On")->setValueNotifyingHost (0.0f);
+
+    instance->prepareToPlay (48000.0, 512);
+    EXPECT_EQ (waitForLatency(), 72);
+
+    const auto out = playKick (70);
+    EXPECT_EQ (testing_support::firstSampleAbove (out, 0.0f), 72);
+    EXPECT_NEAR (out[72], 0.85f * std::pow (10.0f, -0.1f), 1.0e-3f);
+
+    // A 600 ms kick: loud at its start, silent once its length has passed.
+    EXPECT_GT (testing_support::peakOf (out, 72, 72 + 4800), 0.5f);
+    EXPECT_EQ (testing_support::peakOf (out, 72 + 28900, 70 * 512), 0.0f);
+}
+
+TEST_F (HostPath, StateSavedByTheHostRestoresTheParameters)
+{
+    instance->prepareToPlay (48000.0, 512);
+    auto* output = parameterNamed ("Output");
+    auto* keytrack = parameterNamed ("Keytrack");
+    auto* clickPitch = parameterNamed ("Click Pitch");
+    ASSERT_TRUE (output != nullptr && keytrack != nullptr && clickPitch != nullptr);
+
+    // Kicks of 70 blocks let each one die away before the next starts.
+    auto kickPeak = [this] { return testing_support::peakOf (playKick (70), 72); };
+
+    output->setValueNotifyingHost ((-20.0f + 48.0f) / 60.0f);
+    keytrack->setValueNotifyingHost (1.0f);
+    clickPitch->setValueNotifyingHost ((5.0f + 24.0f) / 48.0f);
+    const float savedPeak = kickPeak();
+
+    juce::MemoryBlock saved;
+    instance->getStateInformation (saved);
+    EXPECT_GT (saved.getSize(), 0u);
+
+    output->setValueNotifyingHost ((-2.0f + 48.0f) / 60.0f);
+    keytrack->setValueNotifyingHost (0.0f);
+    clickPitch->setValueNotifyingHost (0.5f);
+    EXPECT_GT (kickPeak(), savedPeak * 5.0f) << "18 dB louder";
+
+    instance->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (output->getCurrentValueAsText(), "-20.0");
+    EXPECT_EQ (clickPitch->getCurrentValueAsText(), "5.0");
+    EXPECT_EQ (keytrack->getValue(), 1.0f);
+
+    EXPECT_NEAR (kickPeak(), savedPeak, savedPeak * 1.0e-4f);
+}

@@ -1,0 +1,117 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+// One message manager for the whole test program; HOME and the XDG folders point at a scratch
+// folder so that nothing here can touch a real user's files.
+class JuceEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        scratch = juce::File::createTempFile ("thudmill-tests");
+        scratch.createDirectory();
+        const auto home = scratch.getChildFile ("home");
+        home.getChildFile (".config").createDirectory();
+        home.getChildFile (".local/share").createDirectory();
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
+
+        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+
+    void TearDown() override
+    {
+        initialiser.reset();
+        scratch.deleteRecursively();
+    }
+
+private:
+    juce::File scratch;
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+};
+
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
+} // namespace
+
+namespace testing_support
+{
+void setParameter (BoomwrightProcessor& processor, const char* id, float plainValue)
+{
+    auto* parameter = processor.parameterTree.getParameter (id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+void flushAsyncUpdate (BoomwrightProcessor& processor)
+{
+    processor.handleUpdateNowIfNeeded();
+}
+
+int firstSampleAbove (const std::vector<float>& signal, float threshold)
+{
+    for (size_t i = 0; i < signal.size(); ++i)
+        if (std::abs (signal[i]) > threshold)
+            return (int) i;
+    return -1;
+}
+
+float peakOf (const std::vector<float>& signal, int start, int end)
+{
+    if (end < 0)
+        end = (int) signal.size();
+    float peak = 0.0f;
+    for (int i = start; i < end; ++i)
+        peak = std::max (peak, std::abs (signal[(size_t) i]));
+    return peak;
+}
+
+bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (c, i)))
+                return false;
+    return true;
+}
+
+std::vector<std::vector<float>> render (BoomwrightProcessor& processor, int totalSamples, int blockSize,
+                                        const std::vector<Note>& notes, int channels)
+{
+    std::vector<std::vector<float>> out ((size_t) channels, std::vector<float> ((size_t) totalSamples));
+    juce::AudioBuffer<float> buffer (channels, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < totalSamples; start += blockSize)
+    {
+        const int n = std::min (blockSize, totalSamples - start);
+        buffer.setSize (channels, n, false, false, true);
+        midi.clear();
+        for (const auto& note : notes)
+            if (note.position >= start && note.position < start + n)
+                midi.addEvent (juce::MidiMessage::noteOn (1, note.note, note.velocity), note.position - start);
+
+        processor.processBlock (buffer, midi);
+
+        for (int c = 0; c < channels; ++c)
+            std::copy (buffer.getReadPointer (c), buffer.getReadPointer (c) + n, out[(size_t) c].begin() + start);
+    }
+    return out;
+}
+
+EnvelopeSet makeLockedSet()
+{
+    EnvelopeSet set;
+    set.pitch.points[1].lock = true;
+    set.pitch.points[1].lp = 0.3f;
+    set.pitch.points[2].lock = true;
+    set.pitch.points[2].lp = 0.8f;
+    return set;
+}
+} // namespace testing_support

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "BoomwrightProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <vector>
+
+namespace testing_support
+{
+// Sets a parameter from its plain value, as a host or the editor would.
+void setParameter (BoomwrightProcessor& processor, const char* id, float plainValue);
+
+// Runs the asynchronous update now if one is pending (as the message thread would).
+void flushAsyncUpdate (BoomwrightProcessor& processor);
+
+// The first sample index whose magnitude exceeds the threshold, or -1.
+int firstSampleAbove (const std::vector<float>& signal, float threshold);
+
+float peakOf (const std::vector<float>& signal, int start = 0, int end = -1);
+
+bool allFinite (const juce::AudioBuffer<float>& buffer);
+
+// Renders a whole signal in blocks; notes maps absolute sample positions to note-ons (note 36,
+// velocity 127). Returns channel `channel` of the output.
+struct Note
+{
+    int position;
+    int note = 36;
+    juce::uint8 velocity = 127;
+};
+
+std::vector<std::vector<float>> render (BoomwrightProcessor& processor, int totalSamples, int blockSize,
+                                        const std::vector<Note>& notes, int channels = 2);
+
+// A pitch curve with one locked point, so that the phase-lock plan is not empty.
+EnvelopeSet makeLockedSet();
+} // namespace testing_support
