@@ -77,16 +77,16 @@ private:
 // The plan's offset at normalised time x: the first segment with tStart <= x < tEnd, else 0.
 float phaseLockOffsetAt (const PhaseLockPlan& plan, float x) noexcept;
 
-// The same lookup, resuming from the previous call's segment; exact for any order of times.
+// The same lookup on a baked (time-ordered) plan, resuming from the previous call's segment; exact
+// for any order of times and when the plan is swapped for another.
 class PhaseLockCursor
 {
 public:
     float offsetAt (const PhaseLockPlan& plan, float x) noexcept;
-    void restart() noexcept { segment = 0; lastX = -1.0e30f; }
+    void restart() noexcept { segment = 0; }
 
 private:
     size_t segment = 0;
-    float lastX = -1.0e30f;
 };
 
 EnvelopeCurve readCurve (const juce::ValueTree& node, const EnvelopeCurve& defaultCurve);

@@ -90,10 +90,10 @@ float phaseLockOffsetAt (const PhaseLockPlan& plan, float x) noexcept
 
 float PhaseLockCursor::offsetAt (const PhaseLockPlan& plan, float x) noexcept
 {
-    // Segments skipped so far end at or before lastX; they cannot hold any x >= lastX.
-    if (! (x >= lastX) || segment > plan.size())
+    // A baked plan is ordered by time, so every segment before the cursor ends at or before x as
+    // long as the one just before it does; otherwise (x went back, or another plan) start over.
+    if (segment > plan.size() || (segment > 0 && ! (plan[segment - 1].tEnd <= x)))
         segment = 0;
-    lastX = x;
 
     while (segment < plan.size() && plan[segment].tEnd <= x)
         ++segment;

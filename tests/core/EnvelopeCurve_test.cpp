@@ -65,6 +65,11 @@ struct WorkedValue
     float tolerance;
 };
 
+void PrintTo (const WorkedValue& w, std::ostream* os)
+{
+    *os << w.curve << " at " << w.x;
+}
+
 class DefaultCurveValues : public ::testing::TestWithParam<WorkedValue> {};
 
 TEST_P (DefaultCurveValues, MatchWorkedValues)

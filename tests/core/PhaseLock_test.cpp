@@ -222,7 +222,14 @@ TEST (PhaseLockLookup, FirstContainingSegmentAndCursorAgree)
     EXPECT_EQ (phaseLockOffsetAt (plan, -0.01f), 0.0f);
     EXPECT_EQ (phaseLockOffsetAt ({}, 0.2f), 0.0f);
 
+    // One cursor across rising and falling times and a swap to another plan mid-way.
+    const PhaseLockPlan other { { 0.0f, 0.02f, 1.0f }, { 0.02f, 0.5f, 4.0f } };
     PhaseLockCursor cursor;
     for (float x : { -0.1f, 0.0f, 0.05f, 0.1f, 0.2f, 0.3f, 0.34f, 0.36f, 0.9f, 0.05f, 0.31f, 0.0f })
         EXPECT_EQ (cursor.offsetAt (plan, x), phaseLockOffsetAt (plan, x)) << x;
+    for (float x : { 0.32f, 0.33f, 0.4f, 0.45f, 0.6f })
+    {
+        EXPECT_EQ (cursor.offsetAt (plan, x), phaseLockOffsetAt (plan, x)) << x;
+        EXPECT_EQ (cursor.offsetAt (other, x), phaseLockOffsetAt (other, x)) << x;
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 
 namespace
@@ -22,6 +23,10 @@ public:
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
+
+        // Like a music host, the test program ignores SIGPIPE: a loaded plug-in carries its own
+        // copy of the framework, whose message queue may be written to while it shuts down.
+        std::signal (SIGPIPE, SIG_IGN);
 
         initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     }
