@@ -1,4 +1,5 @@
 // Curve evaluation and phase-lock baking figures.
+#include "CurveSampler.h"
 #include "EnvelopeSet.h"
 
 #include <benchmark/benchmark.h>
@@ -55,11 +56,12 @@ void BM_ValueAt_150PointPitch (benchmark::State& state)
     runSweep (state, [&] (float x) { return pitch.valueAt (x); });
 }
 
-void BM_CursorValueAt_150PointPitch (benchmark::State& state)
+void BM_SamplerValueAt_150PointPitch (benchmark::State& state)
 {
     const auto pitch = makeImportedPitchCurve (150);
-    CurveCursor cursor;
-    runSweep (state, [&] (float x) { return cursor.valueAt (pitch, x); });
+    CurveSampler sampler;
+    sampler.begin (pitch);
+    runSweep (state, [&] (float x) { return sampler.valueAt (x); });
 }
 
 void BM_BakePhaseLockPlan_3s_96k_150Locked (benchmark::State& state)
@@ -78,5 +80,5 @@ void BM_BakePhaseLockPlan_3s_96k_150Locked (benchmark::State& state)
 BENCHMARK (BM_ValueAt_DefaultCurves);
 BENCHMARK (BM_ValueAt_DefaultPitch);
 BENCHMARK (BM_ValueAt_150PointPitch);
-BENCHMARK (BM_CursorValueAt_150PointPitch);
+BENCHMARK (BM_SamplerValueAt_150PointPitch);
 BENCHMARK (BM_BakePhaseLockPlan_3s_96k_150Locked)->Unit (benchmark::kMillisecond);

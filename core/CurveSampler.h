@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-// Per-sample curve evaluation for the renderer. Gives exactly EnvelopeCurve::valueAt's result
-// (same segment choice, same float operations in the same order), but resumes the segment
-// search where the last call ended and keeps the current segment's constants (end values,
-// curvature and its exponential), so that a sample costs one exp, plus one for a pitch curve.
+// Per-sample curve evaluation for the renderer, the phase-lock baking and the analysis. Gives
+// exactly EnvelopeCurve::valueAt's result (same segment choice, same float operations in the
+// same order), but resumes the segment search where the last call ended and keeps the current
+// segment's constants (end values, curvature and its exponential), so that a sample costs one
+// exp, plus one for a pitch curve.
 //
 // begin() binds a curve for one run of calls; the curve must not change until the next begin().
 class CurveSampler

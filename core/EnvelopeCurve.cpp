@@ -63,32 +63,6 @@ float EnvelopeCurve::valueAt (float x) const noexcept
     return linear != 0 ? y : std::exp (y);
 }
 
-float CurveCursor::valueAt (const EnvelopeCurve& curve, float x) noexcept
-{
-    const auto& pts = curve.points;
-    if (pts.empty())
-        return emptyCurveValue (curve.linear);
-    if (pts.size() == 1)
-        return pts.front().v;
-
-    if (x <= pts.front().t)
-        return pts.front().v;
-    if (x >= pts.back().t)
-        return pts.back().v;
-
-    // Segment i is the first with t(i+1) >= x, i.e. the one with t(i) < x <= t(i+1). Starting
-    // from the previous segment is valid whenever its start still lies before x.
-    const int last = (int) pts.size() - 1;
-    if (segment >= last || (segment > 0 && ! (pts[(size_t) segment].t < x)))
-        segment = 0;
-
-    while (segment < last - 1 && pts[(size_t) segment + 1].t < x)
-        ++segment;
-
-    const float y = curve.evaluateSegment (segment, x);
-    return curve.linear != 0 ? y : std::exp (y);
-}
-
 float EnvelopeCurve::fitSegmentCurvature (int i, float target) const noexcept
 {
     const float y0 = domainValue (points[(size_t) i]);

@@ -61,19 +61,6 @@ struct EnvelopeCurve
     juce::ValueTree writeCurve (const juce::Identifier& type) const;
 };
 
-// Evaluates a curve exactly as EnvelopeCurve::valueAt does, but resumes the segment search from
-// the previous call's segment. Any order of times and any curve give valueAt's result; rising
-// times on one curve cost O(1) per call. For per-sample use.
-class CurveCursor
-{
-public:
-    float valueAt (const EnvelopeCurve& curve, float x) noexcept;
-    void restart() noexcept { segment = 0; }
-
-private:
-    int segment = 0;
-};
-
 // The plan's offset at normalised time x: the first segment with tStart <= x < tEnd, else 0.
 float phaseLockOffsetAt (const PhaseLockPlan& plan, float x) noexcept;
 

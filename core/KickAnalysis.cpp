@@ -1,5 +1,7 @@
 #include "KickAnalysis.h"
 
+#include "CurveSampler.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -184,7 +186,9 @@ void subtractResynthesis (const std::vector<float>& normalised, const AnalysisRe
 
     const float rate = (float) sampleRate;
     const double maxFreq = 0.45 * sampleRate;
-    CurveCursor pitchCursor, ampCursor;
+    CurveSampler pitchSampler, ampSampler;
+    pitchSampler.begin (result.pitch);
+    ampSampler.begin (result.amp);
     PhaseLockCursor planCursor;
     double phase = result.startPhase;
 
@@ -192,10 +196,10 @@ void subtractResynthesis (const std::vector<float>& normalised, const AnalysisRe
     {
         const float u = ((float) k / rate) / lengthSeconds;
         const float offset = planCursor.offsetAt (plan, u);
-        double freq = (double) (pitchCursor.valueAt (result.pitch, std::min (u, 1.0f)) + offset);
+        double freq = (double) (pitchSampler.valueAt (std::min (u, 1.0f)) + offset);
         freq = freq < 1.0 ? 1.0 : std::min (freq, maxFreq);
 
-        const float a = u <= 1.0f ? ampCursor.valueAt (result.amp, u) : 0.0f;
+        const float a = u <= 1.0f ? ampSampler.valueAt (u) : 0.0f;
         const float s = u < 1.0f ? std::sin (6.2831855f * (float) phase) * a : 0.0f;
         out[k] = normalised[k] - s;
 

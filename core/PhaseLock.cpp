@@ -1,3 +1,4 @@
+#include "CurveSampler.h"
 #include "EnvelopeSet.h"
 
 #include <algorithm>
@@ -24,12 +25,13 @@ void EnvelopeCurve::computePhaseLockSegments (float lengthSeconds, double sample
         const auto i1 = (int64_t) std::ceil ((double) point.t * samplesPerUnit);
 
         // Integrate the oscillator the way the renderer steps it: max(f, 1) / R per sample.
-        CurveCursor cursor;
+        CurveSampler sampler;
+        sampler.begin (*this);
         double sum = 0.0;
         for (auto i = i0; i < i1; ++i)
         {
             const auto x = (float) ((double) i / samplesPerUnit);
-            sum += std::max ((double) cursor.valueAt (*this, x), 1.0) / sampleRate;
+            sum += std::max ((double) sampler.valueAt (x), 1.0) / sampleRate;
         }
         const double m = carry + sum;
         const double frac = m - std::floor (m);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 namespace
 {
@@ -274,34 +273,4 @@ TEST (DefaultSet, HoldsTheFiveDefaultCurves)
     EXPECT_EQ (set.harm.points[1].v, 0.0f);
     EXPECT_EQ (set.clickAmp.points[0].c, 0.6f);
     EXPECT_TRUE (set.phaseLockPlan.empty());
-}
-
-TEST (CurveCursor, MatchesValueAtBitForBitInAnyOrder)
-{
-    std::mt19937 rng (3);
-    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-    for (int linear : { 0, 1 })
-    {
-        EnvelopeCurve curve;
-        curve.linear = linear;
-        for (int i = 0; i < 150; ++i)
-            curve.points.push_back ({ unit (rng), linear ? unit (rng) : 40.0f + 900.0f * unit (rng),
-                                      2.0f * unit (rng) - 1.0f, false, 0.0f });
-        curve.points.push_back (curve.points[10]);  // equal times
-        std::sort (curve.points.begin(), curve.points.end(), [] (auto& a, auto& b) { return a.t < b.t; });
-
-        const auto other = makeDefaultAmpCurve();
-        CurveCursor cursor;
-        for (int i = -10; i < 5000; ++i)  // rising times
-        {
-            const float x = (float) i / 4800.0f;
-            ASSERT_EQ (cursor.valueAt (curve, x), curve.valueAt (x)) << x;
-        }
-        for (int i = 0; i < 2000; ++i)  // random jumps, and another curve through the same cursor
-        {
-            const float x = unit (rng) * 1.2f - 0.1f;
-            ASSERT_EQ (cursor.valueAt (curve, x), curve.valueAt (x)) << x;
-            ASSERT_EQ (cursor.valueAt (other, x), other.valueAt (x)) << x;
-        }
-    }
 }

@@ -1,4 +1,4 @@
-// The renderer's curve sampler must give EnvelopeCurve::valueAt's value, bit for bit, for any
+// The curve sampler must give EnvelopeCurve::valueAt's value, bit for bit, for any
 // curve and any order of times.
 
 #include "CurveSampler.h"
@@ -43,7 +43,7 @@ EnvelopeCurve randomCurve (std::mt19937& rng, int linear)
 }
 } // namespace
 
-TEST (RendererCurveSampler, GivesValueAtsResultForAnyCurveAndAnyTimes)
+TEST (CurveSampler, GivesValueAtsResultForAnyCurveAndAnyTimes)
 {
     std::mt19937 rng (2024);
     std::uniform_real_distribution<float> unit (0.0f, 1.0f);
@@ -78,7 +78,7 @@ TEST (RendererCurveSampler, GivesValueAtsResultForAnyCurveAndAnyTimes)
     }
 }
 
-TEST (RendererCurveSampler, FollowsACurveReplacedBetweenRuns)
+TEST (CurveSampler, FollowsACurveReplacedBetweenRuns)
 {
     // A new curve bound with begin() is evaluated afresh, even at the same address.
     EnvelopeCurve curve = makeDefaultAmpCurve();
@@ -97,7 +97,7 @@ TEST (RendererCurveSampler, FollowsACurveReplacedBetweenRuns)
         ASSERT_TRUE (sameBits (sampler.valueAt (x), curve.valueAt (x)));
 }
 
-TEST (RendererCurveSampler, OnePointCurvesAreConstantEvenForANaNTime)
+TEST (CurveSampler, OnePointCurvesAreConstantEvenForANaNTime)
 {
     for (int linear : { 0, 1 })
     {
