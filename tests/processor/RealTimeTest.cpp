@@ -50,7 +50,7 @@ TEST (RealTime, SteadyBlocksAllocateNothing)
             {
                 auto& midi = (i % 50 == 0) ? withNote : empty;
                 {
-                    const ScopedAllocationCount count;
+                    const AllocationCounter count;
                     processor.processBlock (buffer, midi);
                     allocations += count.count();
                 }
@@ -68,7 +68,7 @@ TEST (RealTime, AllocationCounterSeesAllocations)
     // Guards the test above against a counter that never counts.
     std::size_t seen = 0;
     {
-        const ScopedAllocationCount count;
+        const AllocationCounter count;
         auto* p = new std::vector<int> (100);
         delete p;
         seen = count.count();
