@@ -1,25 +1,9 @@
+#include "CurveExpectations.h"
 #include "EnvelopeSet.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-namespace
-{
-void expectSamePoints (const EnvelopeCurve& a, const EnvelopeCurve& b)
-{
-    ASSERT_EQ (a.points.size(), b.points.size());
-    EXPECT_EQ (a.linear, b.linear);
-    for (size_t i = 0; i < a.points.size(); ++i)
-    {
-        EXPECT_EQ (a.points[i].t, b.points[i].t) << i;
-        EXPECT_EQ (a.points[i].v, b.points[i].v) << i;
-        EXPECT_EQ (a.points[i].c, b.points[i].c) << i;
-        EXPECT_EQ (a.points[i].lock, b.points[i].lock) << i;
-        EXPECT_EQ (a.points[i].lp, b.points[i].lp) << i;
-    }
-}
-} // namespace
 
 TEST (CurveTree, WriteFormAndXmlRoundTrip)
 {
@@ -46,9 +30,9 @@ TEST (CurveTree, WriteFormAndXmlRoundTrip)
     EXPECT_EQ ((int) node.getChild (1)["lock"], 1);
 
     // Directly and through XML text, the points come back exactly (a float survives a double's text).
-    expectSamePoints (readCurve (node, makeDefaultPitchCurve()), pitch);
+    expectSameCurve (readCurve (node, makeDefaultPitchCurve()), pitch);
     const auto viaXml = juce::ValueTree::fromXml (node.toXmlString());
-    expectSamePoints (readCurve (viaXml, makeDefaultPitchCurve()), pitch);
+    expectSameCurve (readCurve (viaXml, makeDefaultPitchCurve()), pitch);
 }
 
 TEST (CurveTree, KindIsNeverReadTheDefaultDecides)
@@ -69,7 +53,7 @@ TEST (CurveTree, TooFewChildrenOrInvalidGiveTheDefault)
     juce::ValueTree one ("clickAmp");
     one.appendChild (juce::ValueTree ("pt").setProperty ("t", 0.5, nullptr), nullptr);
     for (const auto& node : { juce::ValueTree(), none, one })
-        expectSamePoints (readCurve (node, def), def);
+        expectSameCurve (readCurve (node, def), def);
 }
 
 TEST (CurveTree, HostileTreesReadWithFallbacks)

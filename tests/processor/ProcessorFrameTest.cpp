@@ -1,26 +1,10 @@
 #include "BoomwrightProcessor.h"
+#include "CurveExpectations.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 using testing_support::setParameter;
-
-namespace
-{
-void expectSameCurve (const EnvelopeCurve& a, const EnvelopeCurve& b)
-{
-    EXPECT_EQ (a.linear, b.linear);
-    ASSERT_EQ (a.points.size(), b.points.size());
-    for (size_t i = 0; i < a.points.size(); ++i)
-    {
-        EXPECT_EQ (a.points[i].t, b.points[i].t) << i;
-        EXPECT_EQ (a.points[i].v, b.points[i].v) << i;
-        EXPECT_EQ (a.points[i].c, b.points[i].c) << i;
-        EXPECT_EQ (a.points[i].lock, b.points[i].lock) << i;
-        EXPECT_EQ (a.points[i].lp, b.points[i].lp) << i;
-    }
-}
-} // namespace
 
 TEST (ProcessorFrame, NewProcessorStartsFromTheDefaults)
 {
