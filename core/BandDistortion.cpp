@@ -1,3 +1,4 @@
+#include "CachedCutoff.h"
 #include "KickRenderer.h"
 
 #include <algorithm>
@@ -5,16 +6,6 @@
 
 namespace
 {
-// Band edges stay within 10 Hz .. 0.45 x the doubled rate; NaN lands on the top.
-void applyBandCutoff (juce::dsp::StateVariableTPTFilter<float>& filter, float& cache, float value,
-                      double sampleRate)
-{
-    if (value == cache)
-        return;
-    const float fc = value < 10.0f ? 10.0f : std::min ((float) (0.9 * sampleRate), value);
-    filter.setCutoffFrequency (fc);
-    cache = value;
-}
 // A plain curve whose points all hold the same value v gives v at every time: y0 + shape x 0.
 // (A -0 would come back as +0 from inside a segment, so it does not count.)
 bool isConstantCurve (const EnvelopeCurve& curve, float& value) noexcept
@@ -34,8 +25,10 @@ bool isConstantCurve (const EnvelopeCurve& curve, float& value) noexcept
 void KickRenderer::processDistortion (int start, int end, double timeBase, const KickParams& params,
                                       const EnvelopeSet& curves)
 {
-    applyBandCutoff (bandHighPass, cachedDistHP, params.distHP, sampleRate);
-    applyBandCutoff (bandLowPass, cachedDistLP, params.distLP, sampleRate);
+    // Band edges stay within 10 Hz .. 0.45 x the doubled rate.
+    const auto highestBandEdge = (float) (0.9 * sampleRate);
+    applyCachedCutoff (bandHighPass, cachedDistHP, params.distHP, 10.0f, highestBandEdge);
+    applyCachedCutoff (bandLowPass, cachedDistLP, params.distLP, 10.0f, highestBandEdge);
     const bool hpOn = params.distHP > 21.0f;
     const bool lpOn = params.distLP < 19900.0f;
 

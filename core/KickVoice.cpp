@@ -1,3 +1,4 @@
+#include "CachedCutoff.h"
 #include "KickRenderer.h"
 
 #include <algorithm>
@@ -23,17 +24,6 @@ int playableLength (const std::shared_ptr<ClickSample>& click) noexcept
     if (click == nullptr || click->buffer.getNumChannels() < 1)
         return 0;
     return click->buffer.getNumSamples();
-}
-
-// The click filters never see a cut-off outside 20 Hz .. 0.45 x the rate; NaN lands on the top.
-void applyClickCutoff (juce::dsp::StateVariableTPTFilter<float>& filter, float& cache, float value,
-                       double sampleRate)
-{
-    if (value == cache)
-        return;
-    const float fc = value < 20.0f ? 20.0f : std::min ((float) (0.45 * sampleRate), value);
-    filter.setCutoffFrequency (fc);
-    cache = value;
 }
 } // namespace
 
@@ -83,8 +73,10 @@ void KickRenderer::renderVoice (float* out, int count, const KickParams& params,
     const float oscLin = (params.oscOn && params.oscGain > -100.0f) ? std::pow (10.0f, 0.05f * params.oscGain) : 0.0f;
     const float clickLin = (params.clickOn && params.clickGain > -100.0f) ? std::pow (10.0f, 0.05f * params.clickGain) : 0.0f;
 
-    applyClickCutoff (voice.clickHighPass, voice.cachedClickHP, params.clickHP, sampleRate);
-    applyClickCutoff (voice.clickLowPass, voice.cachedClickLP, params.clickLP, sampleRate);
+    // The click filters never see a cut-off outside 20 Hz .. 0.45 x the rate.
+    const auto highestClickCutoff = (float) (0.45 * sampleRate);
+    applyCachedCutoff (voice.clickHighPass, voice.cachedClickHP, params.clickHP, 20.0f, highestClickCutoff);
+    applyCachedCutoff (voice.clickLowPass, voice.cachedClickLP, params.clickLP, 20.0f, highestClickCutoff);
     const bool clickHighPassOn = params.clickHP > 21.0f;
     const bool clickLowPassOn = params.clickLP < 19900.0f;
 
