@@ -33,6 +33,30 @@ bool midiHasNoteOnAt (const juce::MidiBuffer& midi, int position, int note, int 
     }
     return false;
 }
+
+// Runs one block on another thread while a third thread, standing in for the message thread,
+// holds a lock (taken with enter, given back with exit). True when the block finished within
+// five seconds, that is without waiting for the lock.
+template <typename Enter, typename Exit>
+bool blockFinishesWhileLockHeld (BoomwrightProcessor& processor, juce::AudioBuffer<float>& buffer,
+                                 juce::MidiBuffer& midi, Enter enter, Exit exit)
+{
+    std::promise<void> locked, release;
+    std::thread holder ([&] {
+        enter();
+        locked.set_value();
+        release.get_future().wait();
+        exit();
+    });
+    locked.get_future().wait();
+
+    auto block = std::async (std::launch::async, [&] { processor.processBlock (buffer, midi); });
+    const bool finished = block.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
+    release.set_value();
+    holder.join();
+    block.wait();
+    return finished;
+}
 } // namespace
 
 TEST (AudioCallback, NoteComesOutAfterExactlyTheReportedLatency)
@@ -163,22 +187,11 @@ TEST (AudioCallback, HeldNoteQueueDelaysNotesWithoutBlocking)
     processor.queueGuiNote (1.0f);
 
     // Another thread (the message thread) holds the queue while the audio block runs.
-    std::promise<void> locked, release;
-    std::thread holder ([&] {
-        const juce::ScopedLock hold (processor.guiMidiLock);
-        locked.set_value();
-        release.get_future().wait();
-    });
-    locked.get_future().wait();
-
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
-    auto block = std::async (std::launch::async, [&] { processor.processBlock (buffer, midi); });
-    const bool finished = block.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
-    release.set_value();
-    holder.join();
-    block.wait();
-
+    const bool finished = blockFinishesWhileLockHeld (processor, buffer, midi,
+                                                      [&] { processor.guiMidiLock.enter(); },
+                                                      [&] { processor.guiMidiLock.exit(); });
     ASSERT_TRUE (finished) << "processBlock waited for the note queue";
     EXPECT_TRUE (midi.isEmpty());
     EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f);
@@ -195,23 +208,11 @@ TEST (AudioCallback, HeldSnapshotLockDoesNotBlockTheAudioThread)
     BoomwrightProcessor processor;
     processor.prepareToPlay (48000.0, 512);
 
-    std::promise<void> locked, release;
-    std::thread holder ([&] {
-        processor.publishedEnvelopes.lock.enter();
-        locked.set_value();
-        release.get_future().wait();
-        processor.publishedEnvelopes.lock.exit();
-    });
-    locked.get_future().wait();
-
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
-    auto block = std::async (std::launch::async, [&] { processor.processBlock (buffer, midi); });
-    const bool finished = block.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
-    release.set_value();
-    holder.join();
-    block.wait();
-
+    const bool finished = blockFinishesWhileLockHeld (processor, buffer, midi,
+                                                      [&] { processor.publishedEnvelopes.lock.enter(); },
+                                                      [&] { processor.publishedEnvelopes.lock.exit(); });
     EXPECT_TRUE (finished) << "processBlock waited for the snapshot lock";
 }
 
