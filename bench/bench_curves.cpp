@@ -17,8 +17,8 @@ EnvelopeCurve makeImportedPitchCurve (int n)
     for (int i = 0; i < n; ++i)
     {
         const float t = (float) i / (float) (n - 1);
-        curve.points.push_back ({ t, 45.0f + 400.0f * std::exp (-8.0f * t), i % 3 == 0 ? 0.3f : -0.2f,
-                                  i > 0, std::fmod (0.37f * (float) i, 1.0f) });
+        curve.points.push_back ({ t, 45.0f + 400.0f * std::exp (-8.0f * t), i % 3 == 0 ? 0.3f : -0.2f, i > 0,
+                                  std::fmod (0.37f * (float) i, 1.0f) });
     }
     return curve;
 }
@@ -32,15 +32,17 @@ void runSweep (benchmark::State& state, Eval&& eval)
         for (int i = 0; i < sweep; ++i)
             benchmark::DoNotOptimize (eval ((float) i / (float) sweep));
     // Seconds per call: the call rate, inverted.
-    state.counters["per_call"] = benchmark::Counter (sweep, benchmark::Counter::kIsIterationInvariantRate
-                                                                | benchmark::Counter::kInvert);
+    state.counters["per_call"] =
+        benchmark::Counter (sweep, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ValueAt_DefaultCurves (benchmark::State& state)
 {
     const EnvelopeSet set;
-    runSweep (state, [&] (float x)
-              { return set.pitch.valueAt (x) + set.amp.valueAt (x) + set.clickAmp.valueAt (x) + set.harm.valueAt (x); });
+    runSweep (state,
+              [&] (float x) {
+                  return set.pitch.valueAt (x) + set.amp.valueAt (x) + set.clickAmp.valueAt (x) + set.harm.valueAt (x);
+              });
     state.SetLabel ("pitch+amp+clickAmp+harm per call");
 }
 
@@ -66,7 +68,7 @@ void BM_SamplerValueAt_150PointPitch (benchmark::State& state)
 
 void BM_BakePhaseLockPlan_3s_96k_150Locked (benchmark::State& state)
 {
-    const auto pitch = makeImportedPitchCurve (151);  // 150 locked points after the first
+    const auto pitch = makeImportedPitchCurve (151); // 150 locked points after the first
     PhaseLockPlan plan;
     plan.reserve (200);
     for (auto _ : state)

@@ -59,8 +59,8 @@ void BM_ProcessBlockFullChain (benchmark::State& state)
         ++block;
     }
 
-    state.counters["rtf"] = benchmark::Counter ((double) state.iterations() * blockSize / rate,
-                                                benchmark::Counter::kIsRate);
+    state.counters["rtf"] =
+        benchmark::Counter ((double) state.iterations() * blockSize / rate, benchmark::Counter::kIsRate);
 }
 BENCHMARK (BM_ProcessBlockFullChain)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
 } // namespace

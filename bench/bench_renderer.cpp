@@ -21,11 +21,11 @@ KickParams everythingOn()
     p.oscDrive = 0.6f;
     p.clickHP = 200.0f;
     p.clickLP = 8000.0f;
-    p.distType = 2;  // Hard
+    p.distType = 2; // Hard
     p.distAmt = 0.7f;
     p.distHP = 60.0f;
     p.distLP = 4000.0f;
-    p.eqShape = 0.5f;  // Shape +5
+    p.eqShape = 0.5f; // Shape +5
     return p;
 }
 
@@ -64,7 +64,8 @@ void renderSecond (benchmark::State& state)
     const int total = (int) rate;
     std::vector<juce::MidiBuffer> midi ((size_t) ((total + blockSize - 1) / blockSize));
     for (int kick : { 0, total / 2 })
-        midi[(size_t) (kick / blockSize)].addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 127), kick % blockSize);
+        midi[(size_t) (kick / blockSize)].addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 127),
+                                                    kick % blockSize);
     juce::AudioBuffer<float> out (2, blockSize);
 
     for (auto _ : state)

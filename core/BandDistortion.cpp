@@ -124,7 +124,7 @@ void KickRenderer::updateToneShape (const KickParams& params)
         return;
 
     cachedShape = s;
-    const double rate = 2.0 * sampleRate;  // the filter runs inside the oversampled loop
+    const double rate = 2.0 * sampleRate; // the filter runs inside the oversampled loop
 
     // A peak or shelf designed at or above the design rate's Nyquist is unstable (the 10 kHz
     // shelf would be at base rates up to 10 kHz), so both stay just below it. From a 10.2 kHz
@@ -134,8 +134,8 @@ void KickRenderer::updateToneShape (const KickParams& params)
     if (s >= 0.0f)
     {
         const float dB = 18.0f * std::pow (s, 1.3f);
-        toneFilter.coefficients = juce::dsp::IIR::Coefficients<float>::makePeakFilter (rate, std::min (5000.0f, limit), 0.6f,
-                                                                                        std::pow (10.0f, dB / 20.0f));
+        toneFilter.coefficients = juce::dsp::IIR::Coefficients<float>::makePeakFilter (
+            rate, std::min (5000.0f, limit), 0.6f, std::pow (10.0f, dB / 20.0f));
     }
     else
     {

@@ -4,7 +4,7 @@
 
 std::shared_ptr<ClickSample> makeBuiltInClick()
 {
-    constexpr int numSamples = 1764;  // 40 ms at 44.1 kHz
+    constexpr int numSamples = 1764; // 40 ms at 44.1 kHz
     constexpr double rate = 44100.0;
 
     auto click = std::make_shared<ClickSample>();
@@ -25,7 +25,8 @@ std::shared_ptr<ClickSample> makeBuiltInClick()
         phase += 700.0 * std::pow (25.0 / 7.0, std::exp (-t / 0.004)) / rate;
 
         const float u = random.nextFloat();
-        const float tone = (float) std::sin (juce::MathConstants<double>::twoPi * phase) * (float) std::exp (-t / 0.007);
+        const float tone =
+            (float) std::sin (juce::MathConstants<double>::twoPi * phase) * (float) std::exp (-t / 0.007);
         const float noise = (2.0f * u - 1.0f) * (float) std::exp (-t / 0.0025);
         out[i] = (0.35f * noise + tone) * 0.9f;
     }

@@ -7,7 +7,7 @@
 // One click-layer sample. Made with std::make_shared, immutable once shared.
 struct ClickSample
 {
-    juce::AudioBuffer<float> buffer;  // one channel; the renderer reads channel 0
+    juce::AudioBuffer<float> buffer; // one channel; the renderer reads channel 0
     double sampleRate = 44100.0;
     juce::String name;
 };

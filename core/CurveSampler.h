@@ -38,7 +38,7 @@ private:
     int cachedSegment = -1;
     float t0 = 0.0f, dt = 1.0f, y0 = 0.0f, dy = 0.0f, k = 0.0f, denominator = 1.0f;
     bool straight = true;
-    bool flat = false;      // both ends equal: every time inside gives flatValue
+    bool flat = false; // both ends equal: every time inside gives flatValue
     float flatValue = 0.0f;
 };
 

@@ -38,7 +38,7 @@ EnvelopeCurve readCurve (const juce::ValueTree& node, const EnvelopeCurve& defau
         return defaultCurve;
 
     EnvelopeCurve curve;
-    curve.linear = defaultCurve.linear;  // "kind" is informational only
+    curve.linear = defaultCurve.linear; // "kind" is informational only
     curve.points.reserve ((size_t) node.getNumChildren());
 
     for (const auto& child : node)

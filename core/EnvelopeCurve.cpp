@@ -77,8 +77,7 @@ float EnvelopeCurve::fitSegmentCurvature (int i, float target) const noexcept
     for (int step = 0; step < 40; ++step)
     {
         const float k = (lo + hi) * 0.5f;
-        const float s = std::abs (k) < 1.0e-4f ? 0.5f
-                                               : (std::exp (k * 0.5f) - 1.0f) / (std::exp (k) - 1.0f);
+        const float s = std::abs (k) < 1.0e-4f ? 0.5f : (std::exp (k * 0.5f) - 1.0f) / (std::exp (k) - 1.0f);
         if (s > n)
             lo = k;
         else

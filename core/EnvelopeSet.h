@@ -7,11 +7,11 @@
 // One breakpoint of a curve. Times are fractions of the kick length.
 struct CurvePoint
 {
-    float t = 0.0f;     // time, 0..1 of the kick length
-    float v = 0.0f;     // Hz on the pitch curve, 0..1 elsewhere
-    float c = 0.0f;     // curvature of the segment that starts here, -1..1
-    bool lock = false;  // phase lock (pitch curve only)
-    float lp = 0.0f;    // target oscillator phase in cycles when locked
+    float t = 0.0f;    // time, 0..1 of the kick length
+    float v = 0.0f;    // Hz on the pitch curve, 0..1 elsewhere
+    float c = 0.0f;    // curvature of the segment that starts here, -1..1
+    bool lock = false; // phase lock (pitch curve only)
+    float lp = 0.0f;   // target oscillator phase in cycles when locked
 };
 
 // A frequency added to the pitch curve for tStart <= t < tEnd.
@@ -29,8 +29,8 @@ float curveShape (float u, float k);
 
 struct EnvelopeCurve
 {
-    int linear = 1;                  // 0: pitch curve (Hz, log interpolation), 1: plain values
-    std::vector<CurvePoint> points;  // ascending in t; equal times allowed
+    int linear = 1;                 // 0: pitch curve (Hz, log interpolation), 1: plain values
+    std::vector<CurvePoint> points; // ascending in t; equal times allowed
 
     // A point's value in the interpolation domain (ln of Hz, floored at 1 Hz, on a pitch curve).
     float domainValue (const CurvePoint& p) const noexcept;
@@ -91,5 +91,5 @@ struct EnvelopeSet
     EnvelopeCurve clickAmp = makeDefaultClickAmpCurve();
     EnvelopeCurve dist = makeConstantCurve (1.0f);
     EnvelopeCurve harm = makeConstantCurve (0.0f);
-    PhaseLockPlan phaseLockPlan;  // derived: one kick length and sample rate
+    PhaseLockPlan phaseLockPlan; // derived: one kick length and sample rate
 };

@@ -10,9 +10,9 @@
 // How a recorded kick is split and what becomes of its top.
 struct AnalysisOptions
 {
-    float splitHz = 600.0f;   // cross-over between body and top, Hz
-    int clickMode = 0;        // 0: residual after the resynthesised body, 2: no click, else: high-passed recording
-    float maxSeconds = 3.0f;  // longest stretch analysed after the onset
+    float splitHz = 600.0f;  // cross-over between body and top, Hz
+    int clickMode = 0;       // 0: residual after the resynthesised body, 2: no click, else: high-passed recording
+    float maxSeconds = 3.0f; // longest stretch analysed after the onset
 };
 
 // What the analysis made of a recorded kick. Only error is meaningful when ok is false.
@@ -20,21 +20,21 @@ struct AnalysisResult
 {
     bool ok = false;
     juce::String error;
-    EnvelopeCurve pitch;             // linear 0, Hz
-    EnvelopeCurve amp;               // linear 1, 0..1
-    float lengthMs = 0.0f;           // not clamped to the Length range
-    float startPhase = 0.0f;         // oscillator start phase in cycles, 0 <= value < 1
-    juce::AudioBuffer<float> click;  // one channel as long as the analysed stretch, or empty
-    double sampleRate = 44100.0;     // the rate the input was analysed at (the click's rate)
+    EnvelopeCurve pitch;            // linear 0, Hz
+    EnvelopeCurve amp;              // linear 1, 0..1
+    float lengthMs = 0.0f;          // not clamped to the Length range
+    float startPhase = 0.0f;        // oscillator start phase in cycles, 0 <= value < 1
+    juce::AudioBuffer<float> click; // one channel as long as the analysed stretch, or empty
+    double sampleRate = 44100.0;    // the rate the input was analysed at (the click's rate)
 };
 
 // One accepted oscillation period of the body. Times in seconds from the trimmed start.
 struct DetectedCycle
 {
-    float start = 0.0f;  // first upward zero crossing
-    float mid = 0.0f;    // middle between its two crossings
-    float freq = 0.0f;   // Hz
-    float peak = 0.0f;   // largest magnitude of the low-passed body within the cycle
+    float start = 0.0f; // first upward zero crossing
+    float mid = 0.0f;   // middle between its two crossings
+    float freq = 0.0f;  // Hz
+    float peak = 0.0f;  // largest magnitude of the low-passed body within the cycle
 };
 
 // Turns a recorded kick (channel 0 of recording) into pitch and amp curves, a length, a start

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-KickRenderer::KickRenderer()
-    : oversampler (1, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false)
-{
-}
+KickRenderer::KickRenderer() :
+    oversampler (1, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false)
+{}
 
 void KickRenderer::prepare (double newSampleRate, int blockSize)
 {
@@ -73,8 +72,8 @@ void KickRenderer::clearDistortionState()
     toneFilter.reset();
 }
 
-void KickRenderer::renderBlock (juce::AudioBuffer<float>& out, const juce::MidiBuffer& midi,
-                                const KickParams& params, const EnvelopeSet& curves)
+void KickRenderer::renderBlock (juce::AudioBuffer<float>& out, const juce::MidiBuffer& midi, const KickParams& params,
+                                const EnvelopeSet& curves)
 {
     const int total = out.getNumSamples();
     const int blockSize = workBuffer.getNumSamples();

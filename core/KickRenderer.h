@@ -19,11 +19,11 @@ inline constexpr float kickCacheUnset = std::numeric_limits<float>::quiet_NaN();
 struct KickVoice
 {
     bool active = false;
-    double time = 0.0;       // seconds since the note-on
-    double phase = 0.0;      // oscillator phase in cycles
+    double time = 0.0;  // seconds since the note-on
+    double phase = 0.0; // oscillator phase in cycles
     float velocity = 1.0f;
     int note = 36;
-    double clickPos = 0.0;   // read position in samples of the click sample
+    double clickPos = 0.0; // read position in samples of the click sample
     double clickEnd = 0.0;
     juce::Random noise;
     juce::dsp::StateVariableTPTFilter<float> clickHighPass;
@@ -49,8 +49,8 @@ public:
 
     // Renders out.getNumSamples() samples, the same mono signal into every channel of out.
     // Longer buffers than the prepared block size are rendered in prepared-size chunks.
-    void renderBlock (juce::AudioBuffer<float>& out, const juce::MidiBuffer& midi,
-                      const KickParams& params, const EnvelopeSet& curves);
+    void renderBlock (juce::AudioBuffer<float>& out, const juce::MidiBuffer& midi, const KickParams& params,
+                      const EnvelopeSet& curves);
 
     // Samples of the declick fade and of the output delay: the latency to report.
     int getDeclickLength() const noexcept { return declickLength; }
@@ -68,7 +68,7 @@ public:
 
     // A high-shelf biquad given by its shelf slope instead of Q.
     static juce::dsp::IIR::Coefficients<float>::Ptr makeShelfCoefficients (double sampleRate, float frequency,
-                                                                          float gainDb, float slope);
+                                                                           float gainDb, float slope);
 
 private:
     // One stretch of at most the prepared block size: the whole block loop.

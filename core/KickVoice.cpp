@@ -71,7 +71,8 @@ void KickRenderer::renderVoice (float* out, int count, const KickParams& params,
     const float pitchRatio = std::pow (2.0f, (semitones + params.pitchOffset) / 12.0f);
 
     const float oscLin = (params.oscOn && params.oscGain > -100.0f) ? std::pow (10.0f, 0.05f * params.oscGain) : 0.0f;
-    const float clickLin = (params.clickOn && params.clickGain > -100.0f) ? std::pow (10.0f, 0.05f * params.clickGain) : 0.0f;
+    const float clickLin =
+        (params.clickOn && params.clickGain > -100.0f) ? std::pow (10.0f, 0.05f * params.clickGain) : 0.0f;
 
     // The click filters never see a cut-off outside 20 Hz .. 0.45 x the rate.
     const auto highestClickCutoff = (float) (0.45 * sampleRate);
@@ -83,8 +84,8 @@ void KickRenderer::renderVoice (float* out, int count, const KickParams& params,
     const int clickLength = playableLength (click);
     const bool fromSample = clickLength > 1;
     const float* clickData = fromSample ? click->buffer.getReadPointer (0) : nullptr;
-    const double clickStep = fromSample ? std::pow (2.0, (double) params.clickPitch / 12.0) * (click->sampleRate / sampleRate)
-                                        : 1.0;
+    const double clickStep =
+        fromSample ? std::pow (2.0, (double) params.clickPitch / 12.0) * (click->sampleRate / sampleRate) : 1.0;
 
     const float velGain = 1.0f - (1.0f - voice.velocity) * params.velocity;
     const double dt = 1.0 / sampleRate;
@@ -166,7 +167,7 @@ void KickRenderer::renderVoice (float* out, int count, const KickParams& params,
 float KickRenderer::renderOscillator (double frequency, float curveTime, const KickParams& params,
                                       const EnvelopeSet& curves)
 {
-    juce::ignoreUnused (curves);  // the HARM curve is read through harmSampler, bound by renderVoice
+    juce::ignoreUnused (curves); // the HARM curve is read through harmSampler, bound by renderVoice
     const double phase = voice.phase;
     float y = std::sin ((float) phase * twoPiF);
 

@@ -13,7 +13,7 @@ void EnvelopeCurve::computePhaseLockSegments (float lengthSeconds, double sample
         phases->clear();
 
     float prev = 0.0f;
-    double carry = 0.0;  // phase in cycles of the corrected oscillator at the previous locked point
+    double carry = 0.0; // phase in cycles of the corrected oscillator at the previous locked point
     const double samplesPerUnit = (double) lengthSeconds * sampleRate;
 
     for (const auto& point : points)

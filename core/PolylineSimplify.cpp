@@ -35,9 +35,8 @@ void simplifyPolylineStep (const Polyline& polyline, int first, int last, float 
             for (int i = a + 1; i < b; ++i)
             {
                 const auto p = polyline[(size_t) i];
-                const float d = length < 1.0e-9f
-                                    ? std::sqrt ((p.x - pa.x) * (p.x - pa.x) + (p.y - pa.y) * (p.y - pa.y))
-                                    : std::abs (dy * p.x - dx * p.y + pb.x * pa.y - pb.y * pa.x) / length;
+                const float d = length < 1.0e-9f ? std::sqrt ((p.x - pa.x) * (p.x - pa.x) + (p.y - pa.y) * (p.y - pa.y))
+                                                 : std::abs (dy * p.x - dx * p.y + pb.x * pa.y - pb.y * pa.x) / length;
                 if (d > largest)
                 {
                     largest = d;

@@ -5,9 +5,9 @@
 // The four parameters whose changes reach the curves through the asynchronous update.
 static const char* const watchedParameters[] = { "length", "pitchOffset", "oscHarm", "distMix" };
 
-BoomwrightProcessor::BoomwrightProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameterTree (*this, nullptr, juce::Identifier ("BoomwrightState"), createParameterLayout())
+BoomwrightProcessor::BoomwrightProcessor() :
+    juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+    parameterTree (*this, nullptr, juce::Identifier ("BoomwrightState"), createParameterLayout())
 {
     // Placed directly, not published: nothing is baked or synced for the default curves.
     publishedEnvelopes.envelopes = std::make_shared<const EnvelopeSet>();
@@ -35,28 +35,55 @@ BoomwrightProcessor::~BoomwrightProcessor()
     cancelPendingUpdate();
 }
 
-const juce::String BoomwrightProcessor::getName() const { return "Thudmill"; }
+const juce::String BoomwrightProcessor::getName() const
+{
+    return "Thudmill";
+}
 
 void BoomwrightProcessor::releaseResources() {}
 
-double BoomwrightProcessor::getTailLengthSeconds() const { return 3.0; }
+double BoomwrightProcessor::getTailLengthSeconds() const
+{
+    return 3.0;
+}
 
-bool BoomwrightProcessor::acceptsMidi() const { return true; }
+bool BoomwrightProcessor::acceptsMidi() const
+{
+    return true;
+}
 
-bool BoomwrightProcessor::producesMidi() const { return false; }
+bool BoomwrightProcessor::producesMidi() const
+{
+    return false;
+}
 
 // Until the plug-in window exists the wrappers show their generic parameter views.
-juce::AudioProcessorEditor* BoomwrightProcessor::createEditor() { return nullptr; }
+juce::AudioProcessorEditor* BoomwrightProcessor::createEditor()
+{
+    return nullptr;
+}
 
-bool BoomwrightProcessor::hasEditor() const { return false; }
+bool BoomwrightProcessor::hasEditor() const
+{
+    return false;
+}
 
-int BoomwrightProcessor::getNumPrograms() { return 1; }
+int BoomwrightProcessor::getNumPrograms()
+{
+    return 1;
+}
 
-int BoomwrightProcessor::getCurrentProgram() { return 0; }
+int BoomwrightProcessor::getCurrentProgram()
+{
+    return 0;
+}
 
 void BoomwrightProcessor::setCurrentProgram (int) {}
 
-const juce::String BoomwrightProcessor::getProgramName (int) { return {}; }
+const juce::String BoomwrightProcessor::getProgramName (int)
+{
+    return {};
+}
 
 void BoomwrightProcessor::changeProgramName (int, const juce::String&) {}
 

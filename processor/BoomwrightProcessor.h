@@ -16,9 +16,10 @@
 
 // The one audio processor of Thudmill: parameters, curves, click and the two kick renderers.
 // The audio thread runs processBlock only; everything else runs on the message thread.
-class BoomwrightProcessor : public juce::AudioProcessor,
-                           public juce::AudioProcessorValueTreeState::Listener,
-                           public juce::AsyncUpdater
+class BoomwrightProcessor
+    : public juce::AudioProcessor
+    , public juce::AudioProcessorValueTreeState::Listener
+    , public juce::AsyncUpdater
 {
 public:
     BoomwrightProcessor();
@@ -65,13 +66,13 @@ public:
     std::atomic<int> changeCounter { 0 };
     std::vector<UndoSnapshot> undoStack;
     std::vector<UndoSnapshot> redoStack;
-    float lastLength = 600.0f;   // ms: the Length the curves' point times are laid out for
+    float lastLength = 600.0f; // ms: the Length the curves' point times are laid out for
     KickRenderer liveRenderer;
     KickRenderer offlineRenderer;
     juce::AudioFormatManager formatManager;
-    std::shared_ptr<ClickSample> currentClick;   // only through std::atomic_load / std::atomic_store
+    std::shared_ptr<ClickSample> currentClick; // only through std::atomic_load / std::atomic_store
     std::shared_ptr<ClickSample> builtInClick;
-    std::shared_ptr<const EnvelopeSet> audioEnvelopes;   // audio thread only
+    std::shared_ptr<const EnvelopeSet> audioEnvelopes; // audio thread only
     juce::String currentClickName;
     juce::MidiBuffer guiMidi;
     juce::CriticalSection guiMidiLock;

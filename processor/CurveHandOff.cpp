@@ -13,7 +13,12 @@ float curvePeak (const EnvelopeCurve& curve)
     return peak;
 }
 
-enum class CurveRole { pitch, fade, mix };
+enum class CurveRole
+{
+    pitch,
+    fade,
+    mix
+};
 
 // Moves a curve's point times so that every point keeps its time in milliseconds after the kick
 // length changed; stretch = old length / new length.

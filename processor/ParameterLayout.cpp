@@ -46,22 +46,18 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
                                         float defaultValue, const char* unitLabel)
     {
         const juce::String label (unitLabel);
-        auto attributes = juce::AudioParameterFloatAttributes()
-                              .withLabel (label)
-                              .withStringFromValueFunction (formatParameterValue (decimalsForUnit (label)));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range,
-                                                                 defaultValue, attributes));
+        auto attributes = juce::AudioParameterFloatAttributes().withLabel (label).withStringFromValueFunction (
+            formatParameterValue (decimalsForUnit (label)));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue,
+                                                                 attributes));
     };
 
-    auto addBoolParameter = [&layout] (const char* id, const char* name, bool defaultValue)
-    {
+    auto addBoolParameter = [&layout] (const char* id, const char* name, bool defaultValue) {
         layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, defaultValue));
     };
 
     auto linear = [] (float start, float end, float interval = 0.0f)
-    {
-        return juce::NormalisableRange<float> (start, end, interval);
-    };
+    { return juce::NormalisableRange<float> (start, end, interval); };
 
     juce::NormalisableRange<float> lengthRange (50.0f, 3000.0f, 0.0f);
     lengthRange.setSkewForCentre (500.0f);
@@ -85,9 +81,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     addFloatParameter ("clickLength", "Click Length", linear (0.01f, 1.0f), 1.0f, "");
     addFloatParameter ("clickHP", "Click HP", makeGeometricCentreRange (20.0f, 20000.0f), 20.0f, "Hz");
     addFloatParameter ("clickLP", "Click LP", makeGeometricCentreRange (20.0f, 20000.0f), 20000.0f, "Hz");
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "distType", 1 }, "Dist Type",
-                                                              juce::StringArray { "Off", "Soft", "Hard", "Tube", "Fold" },
-                                                              0));
+    layout.add (
+        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "distType", 1 }, "Dist Type",
+                                                      juce::StringArray { "Off", "Soft", "Hard", "Tube", "Fold" }, 0));
     addFloatParameter ("distAmt", "Dist Amount", linear (0.0f, 1.0f), 0.3f, "");
     addFloatParameter ("distMix", "Dist Mix", linear (0.0f, 1.0f), 1.0f, "");
     addFloatParameter ("distGain", "Dist Gain", linear (-24.0f, 12.0f, 0.1f), 0.0f, "dB");

@@ -6,6 +6,6 @@
 struct UndoSnapshot
 {
     EnvelopeSet curves;
-    float length = 600.0f;      // ms
-    float pitchOffset = 0.0f;   // semitones
+    float length = 600.0f;    // ms
+    float pitchOffset = 0.0f; // semitones
 };

@@ -15,14 +15,14 @@ namespace analysistest
 struct KickShape
 {
     double sampleRate = 44100.0;
-    double startHz = 300.0;      // the sweep falls exponentially from here ...
-    double endHz = 50.0;         // ... towards here
-    double pitchTau = 0.035;     // s
-    double ampTau = 0.25;        // s
+    double startHz = 300.0;  // the sweep falls exponentially from here ...
+    double endHz = 50.0;     // ... towards here
+    double pitchTau = 0.035; // s
+    double ampTau = 0.25;    // s
     double level = 0.8;
-    double seconds = 1.2;        // sound after the lead-in
-    int leadIn = 300;            // silent samples before the kick
-    double clickLevel = 0.0;     // level of a 3 ms noise burst at the onset; 0 = none
+    double seconds = 1.2;    // sound after the lead-in
+    int leadIn = 300;        // silent samples before the kick
+    double clickLevel = 0.0; // level of a 3 ms noise burst at the onset; 0 = none
 };
 
 // Phase in cycles of the sweep at time t (s) after the onset.
@@ -47,7 +47,8 @@ inline juce::AudioBuffer<float> makeKick (const KickShape& k, int channels = 1)
     for (int i = k.leadIn; i < total; ++i)
     {
         const double t = (i - k.leadIn) / k.sampleRate;
-        double v = k.level * std::exp (-t / k.ampTau) * std::sin (2.0 * juce::MathConstants<double>::pi * sweepPhase (k, t));
+        double v =
+            k.level * std::exp (-t / k.ampTau) * std::sin (2.0 * juce::MathConstants<double>::pi * sweepPhase (k, t));
         const int c = i - k.leadIn;
         if (k.clickLevel > 0.0 && c < clickSamples)
         {
@@ -73,7 +74,7 @@ struct CycleRun
 inline juce::AudioBuffer<float> makeCycles (const std::vector<CycleRun>& runs, double sampleRate, int silentTail = 0)
 {
     std::vector<float> v;
-    double cycleStart = 0.0;  // in fractional samples
+    double cycleStart = 0.0; // in fractional samples
     for (const auto& run : runs)
         for (int c = 0; c < run.count; ++c)
         {
@@ -82,7 +83,8 @@ inline juce::AudioBuffer<float> makeCycles (const std::vector<CycleRun>& runs, d
             for (auto i = (int) std::ceil (cycleStart); i < cycleEnd; ++i)
             {
                 v.resize ((size_t) i + 1, 0.0f);
-                v[(size_t) i] = (float) (run.level * std::sin (2.0 * juce::MathConstants<double>::pi * (i - cycleStart) / period));
+                v[(size_t) i] =
+                    (float) (run.level * std::sin (2.0 * juce::MathConstants<double>::pi * (i - cycleStart) / period));
             }
             cycleStart = cycleEnd;
         }

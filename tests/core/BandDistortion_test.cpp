@@ -15,11 +15,15 @@ std::complex<double> dft (const std::vector<float>& s, int begin, int count, dou
 {
     std::complex<double> sum;
     for (int i = 0; i < count; ++i)
-        sum += (double) s[(size_t) (begin + i)] * std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * hz * i / rate);
+        sum +=
+            (double) s[(size_t) (begin + i)] * std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * hz * i / rate);
     return sum;
 }
 
-double dB (double x) { return 20.0 * std::log10 (x); }
+double dB (double x)
+{
+    return 20.0 * std::log10 (x);
+}
 
 // A click that is one unit impulse: the render is the impulse response of everything after the voice.
 std::vector<float> impulseResponse (KickParams p, double rate, int total, KickRenderer* renderer = nullptr)
@@ -61,9 +65,13 @@ struct ShapeCase
     float amount, x, expected;
 };
 
-void PrintTo (const ShapeCase& c, std::ostream* os) { *os << "type " << c.type << " amount " << c.amount << " x " << c.x; }
+void PrintTo (const ShapeCase& c, std::ostream* os)
+{
+    *os << "type " << c.type << " amount " << c.amount << " x " << c.x;
+}
 
-class Shaper : public ::testing::TestWithParam<ShapeCase> {};
+class Shaper : public ::testing::TestWithParam<ShapeCase>
+{};
 
 TEST_P (Shaper, GivesTheWorkedValues)
 {
@@ -103,13 +111,16 @@ TEST (Shaper, ShapesAreOddExceptTubeAndBoundedForFullScaleInput)
         for (float x = -1.0f; x <= 1.0f; x += 0.01f)
         {
             for (int type : { 1, 2, 4 })
-                ASSERT_NEAR (KickRenderer::shapeSample (-x, type, amount), -KickRenderer::shapeSample (x, type, amount), 1.0e-5f)
+                ASSERT_NEAR (KickRenderer::shapeSample (-x, type, amount), -KickRenderer::shapeSample (x, type, amount),
+                             1.0e-5f)
                     << type << " " << amount << " " << x;
             for (int type : { 1, 2, 3, 4 })
-                ASSERT_LE (std::abs (KickRenderer::shapeSample (x, type, amount)), 1.06f) << type << " " << amount << " " << x;
+                ASSERT_LE (std::abs (KickRenderer::shapeSample (x, type, amount)), 1.06f)
+                    << type << " " << amount << " " << x;
         }
         // Tube saturates its negative half more gently than its positive one.
-        EXPECT_LT (std::abs (KickRenderer::shapeSample (-0.05f, 3, amount)), KickRenderer::shapeSample (0.05f, 3, amount));
+        EXPECT_LT (std::abs (KickRenderer::shapeSample (-0.05f, 3, amount)),
+                   KickRenderer::shapeSample (0.05f, 3, amount));
     }
 }
 
@@ -118,13 +129,17 @@ struct PathCase
 {
     int distType;
     float eqShape;
-    float dist;  // the constant DIST curve value
-    bool exact;  // expect the raw voice, untouched by the oversampler
+    float dist; // the constant DIST curve value
+    bool exact; // expect the raw voice, untouched by the oversampler
 };
 
-void PrintTo (const PathCase& c, std::ostream* os) { *os << "type " << c.distType << " shape " << c.eqShape << " dist " << c.dist; }
+void PrintTo (const PathCase& c, std::ostream* os)
+{
+    *os << "type " << c.distType << " shape " << c.eqShape << " dist " << c.dist;
+}
 
-class DistortionPath : public ::testing::TestWithParam<PathCase> {};
+class DistortionPath : public ::testing::TestWithParam<PathCase>
+{};
 
 TEST_P (DistortionPath, BypassesTheOversamplerOnlyWhenBothAreOff)
 {
@@ -189,7 +204,8 @@ TEST (DistortionPath, EveryNoteOnStartsTheDistortionAndToneFiltersFromRest)
         fresh.prepare (44100.0, 256);
         const auto once = render (fresh, p, curves, 8000 - retrigger, 256, { { 0 } });
         for (int j = 66; j < 8000 - retrigger; ++j)
-            ASSERT_EQ (twice[(size_t) (retrigger + j)], once[(size_t) j]) << "retrigger " << retrigger << " sample " << j;
+            ASSERT_EQ (twice[(size_t) (retrigger + j)], once[(size_t) j])
+                << "retrigger " << retrigger << " sample " << j;
     }
 }
 
@@ -200,9 +216,13 @@ struct TransparentCase
     float amount, dist, distGain;
 };
 
-void PrintTo (const TransparentCase& c, std::ostream* os) { *os << "type " << c.type << " dist " << c.dist; }
+void PrintTo (const TransparentCase& c, std::ostream* os)
+{
+    *os << "type " << c.type << " dist " << c.dist;
+}
 
-class DistortionTransparent : public ::testing::TestWithParam<TransparentCase> {};
+class DistortionTransparent : public ::testing::TestWithParam<TransparentCase>
+{};
 
 TEST_P (DistortionTransparent, LeavesOnlyTheOversamplersOwnFiltering)
 {
@@ -222,8 +242,10 @@ TEST_P (DistortionTransparent, LeavesOnlyTheOversamplersOwnFiltering)
 }
 
 INSTANTIATE_TEST_SUITE_P (Settings, DistortionTransparent,
-                          ::testing::Values (TransparentCase { 1, 1.0f, 0.0f, 0.0f }, TransparentCase { 3, 0.5f, 0.0f, 12.0f },
-                                             TransparentCase { 5, 1.0f, 1.0f, 0.0f }, TransparentCase { 99, 0.2f, 0.6f, 0.0f }));
+                          ::testing::Values (TransparentCase { 1, 1.0f, 0.0f, 0.0f },
+                                             TransparentCase { 3, 0.5f, 0.0f, 12.0f },
+                                             TransparentCase { 5, 1.0f, 1.0f, 0.0f },
+                                             TransparentCase { 99, 0.2f, 0.6f, 0.0f }));
 
 TEST (DistortionPath, TheOversamplerAloneKeepsALowKickNearlyUnchanged)
 {
@@ -244,9 +266,13 @@ struct MixCase
     float distGain, dist, scale;
 };
 
-void PrintTo (const MixCase& c, std::ostream* os) { *os << "type " << c.type << " gain " << c.distGain << " dist " << c.dist; }
+void PrintTo (const MixCase& c, std::ostream* os)
+{
+    *os << "type " << c.type << " gain " << c.distGain << " dist " << c.dist;
+}
 
-class DistortionMix : public ::testing::TestWithParam<MixCase> {};
+class DistortionMix : public ::testing::TestWithParam<MixCase>
+{};
 
 TEST_P (DistortionMix, ReplacesTheBandInProportionToTheDistCurve)
 {
@@ -280,9 +306,13 @@ struct BandCase
     bool distorted;
 };
 
-void PrintTo (const BandCase& c, std::ostream* os) { *os << "HP " << c.hp << " LP " << c.lp; }
+void PrintTo (const BandCase& c, std::ostream* os)
+{
+    *os << "HP " << c.hp << " LP " << c.lp;
+}
 
-class DistortionBand : public ::testing::TestWithParam<BandCase> {};
+class DistortionBand : public ::testing::TestWithParam<BandCase>
+{};
 
 std::vector<float> renderBand (float hp, float lp)
 {
@@ -337,21 +367,26 @@ struct ToneCase
     double tolerance;
 };
 
-void PrintTo (const ToneCase& c, std::ostream* os) { *os << "shape " << c.eqShape << " at " << c.hz << " Hz, rate " << c.rate; }
+void PrintTo (const ToneCase& c, std::ostream* os)
+{
+    *os << "shape " << c.eqShape << " at " << c.hz << " Hz, rate " << c.rate;
+}
 
-class ToneShaper : public ::testing::TestWithParam<ToneCase> {};
+class ToneShaper : public ::testing::TestWithParam<ToneCase>
+{};
 
 TEST_P (ToneShaper, HasTheDesignedResponse)
 {
     const auto c = GetParam();
     auto p = unityParams();
-    p.distType = 5;  // puts the reference through the oversampler without changing it
+    p.distType = 5; // puts the reference through the oversampler without changing it
     const auto reference = impulseResponse (p, c.rate, 8192);
     p.eqShape = c.eqShape;
     const auto shaped = impulseResponse (p, c.rate, 8192);
 
     const int L = (int) std::round (c.rate * 0.0015);
-    const double measured = dB (std::abs (dft (shaped, L, 8192 - L, c.hz, c.rate)) / std::abs (dft (reference, L, 8192 - L, c.hz, c.rate)));
+    const double measured =
+        dB (std::abs (dft (shaped, L, 8192 - L, c.hz, c.rate)) / std::abs (dft (reference, L, 8192 - L, c.hz, c.rate)));
     EXPECT_NEAR (measured, c.expectedDb, c.tolerance);
 }
 
@@ -366,8 +401,8 @@ INSTANTIATE_TEST_SUITE_P (
         // Shape -10: a treble shelf that is -8 dB at 10 kHz and reaches -16 dB at the top (-15.38 dB
         // at 38 kHz and -16 dB at the doubled Nyquist of the design), the bass untouched.
         ToneCase { 96000.0, -1.0f, 100.0, 0.0, 0.05 }, ToneCase { 96000.0, -1.0f, 10000.0, -8.0, 0.05 },
-        ToneCase { 96000.0, -1.0f, 38000.0, -15.381, 0.05 },
-        ToneCase { 48000.0, -1.0f, 100.0, 0.0, 0.05 }, ToneCase { 48000.0, -1.0f, 20000.0, -13.744, 0.05 },
+        ToneCase { 96000.0, -1.0f, 38000.0, -15.381, 0.05 }, ToneCase { 48000.0, -1.0f, 100.0, 0.0, 0.05 },
+        ToneCase { 48000.0, -1.0f, 20000.0, -13.744, 0.05 },
         // Shape -5: -16 x 0.5^1.3 dB at the top.
         ToneCase { 96000.0, -0.5f, 38000.0, -6.326, 0.05 },
         // Out of range values are clamped to -1..1.
@@ -384,14 +419,16 @@ TEST (ToneShaper, MeasuredResponseFollowsTheDesignAtEveryFrequency)
         const auto shaped = impulseResponse (p, 48000.0, 8192);
 
         const float s = shape;
-        const auto design = s >= 0.0f
-            ? juce::dsp::IIR::Coefficients<float>::makePeakFilter (96000.0, 5000.0f, 0.6f,
-                                                                   std::pow (10.0f, 18.0f * std::pow (s, 1.3f) / 20.0f))
-            : KickRenderer::makeShelfCoefficients (96000.0, 10000.0f, -16.0f * std::pow (-s, 1.3f), 0.7f);
+        const auto design =
+            s >= 0.0f ? juce::dsp::IIR::Coefficients<float>::makePeakFilter (
+                            96000.0, 5000.0f, 0.6f, std::pow (10.0f, 18.0f * std::pow (s, 1.3f) / 20.0f))
+                      : KickRenderer::makeShelfCoefficients (96000.0, 10000.0f, -16.0f * std::pow (-s, 1.3f), 0.7f);
         for (double hz : { 50.0, 500.0, 2000.0, 5000.0, 8000.0, 12000.0, 16000.0 })
         {
-            const double measured = std::abs (dft (shaped, 72, 8000, hz, 48000.0)) / std::abs (dft (reference, 72, 8000, hz, 48000.0));
-            EXPECT_NEAR (dB (measured), dB (design->getMagnitudeForFrequency (hz, 96000.0)), 0.05) << shape << " at " << hz;
+            const double measured =
+                std::abs (dft (shaped, 72, 8000, hz, 48000.0)) / std::abs (dft (reference, 72, 8000, hz, 48000.0));
+            EXPECT_NEAR (dB (measured), dB (design->getMagnitudeForFrequency (hz, 96000.0)), 0.05)
+                << shape << " at " << hz;
         }
     }
 }
@@ -449,7 +486,8 @@ TEST (ToneShaper, IsDesignedAfreshForANewRateAndFromTheVeryFirstBlock)
         const double at = 0.4 * rate;
         const auto expected = KickRenderer::makeShelfCoefficients (2.0 * rate, 10000.0f, -16.0f, 0.7f);
         const int L = (int) std::round (rate * 0.0015);
-        const double measured = std::abs (dft (shaped, L, 8000, at, rate)) / std::abs (dft (reference, L, 8000, at, rate));
+        const double measured =
+            std::abs (dft (shaped, L, 8000, at, rate)) / std::abs (dft (reference, L, 8000, at, rate));
         EXPECT_NEAR (dB (measured), dB (expected->getMagnitudeForFrequency (at, 2.0 * rate)), 0.1) << rate;
     }
 }
@@ -460,9 +498,13 @@ struct LowRateCase
     float eqShape;
 };
 
-void PrintTo (const LowRateCase& c, std::ostream* os) { *os << "shape " << c.eqShape << " at " << c.rate; }
+void PrintTo (const LowRateCase& c, std::ostream* os)
+{
+    *os << "shape " << c.eqShape << " at " << c.rate;
+}
 
-class ToneShaperLowRates : public ::testing::TestWithParam<LowRateCase> {};
+class ToneShaperLowRates : public ::testing::TestWithParam<LowRateCase>
+{};
 
 TEST_P (ToneShaperLowRates, StaysStableWhenItsFrequencyLiesAboveTheRate)
 {

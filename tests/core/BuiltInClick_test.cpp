@@ -86,6 +86,7 @@ TEST (BuiltInClick, KeepsItsPitchAndDurationAtOtherRates)
                 last = i;
         // 44100 / rate click samples per output sample: 40 ms at any rate.
         EXPECT_NEAR ((last - L + 1) / rate, 0.04, 1.5 / rate) << rate;
-        EXPECT_NEAR (measureFrequency (out, L + (int) (0.025 * rate), L + (int) (0.04 * rate), rate), 700.0, 15.0) << rate;
+        EXPECT_NEAR (measureFrequency (out, L + (int) (0.025 * rate), L + (int) (0.04 * rate), rate), 700.0, 15.0)
+            << rate;
     }
 }

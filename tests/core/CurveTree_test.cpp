@@ -70,7 +70,7 @@ TEST (CurveTree, HostileTreesReadWithFallbacks)
     ASSERT_TRUE (tree.isValid());
     const auto curve = readCurve (tree, makeDefaultAmpCurve());
 
-    ASSERT_EQ (curve.points.size(), 6u);  // every child, whatever its type, is a point
+    ASSERT_EQ (curve.points.size(), 6u); // every child, whatever its type, is a point
     EXPECT_EQ (curve.linear, 1);
     for (size_t i = 1; i < curve.points.size(); ++i)
         EXPECT_LE (curve.points[i - 1].t, curve.points[i].t);
@@ -89,8 +89,8 @@ TEST (CurveTree, HostileTreesReadWithFallbacks)
         ADD_FAILURE() << "no point at " << t << " with lp " << lp;
         return CurvePoint {};
     };
-    EXPECT_TRUE (find (0.3f, 0.25f).lock);  // "1" after XML reads as true
-    const auto lpOnly = find (0.0f, 0.4f);  // "lp" without "lock": kept, unlocked
+    EXPECT_TRUE (find (0.3f, 0.25f).lock); // "1" after XML reads as true
+    const auto lpOnly = find (0.0f, 0.4f); // "lp" without "lock": kept, unlocked
     EXPECT_FALSE (lpOnly.lock);
     EXPECT_EQ (lpOnly.v, 0.0f);
     EXPECT_EQ (lpOnly.c, 0.0f);

@@ -28,8 +28,8 @@ TEST (CurveShape, EndsAndBendDirection)
         EXPECT_FLOAT_EQ (curveShape (0.0f, k), 0.0f) << k;
         EXPECT_FLOAT_EQ (curveShape (1.0f, k), 1.0f) << k;
     }
-    EXPECT_EQ (curveShape (0.3f, 5.0e-5f), 0.3f);  // below the 1e-4 guard: straight
-    EXPECT_LT (curveShape (0.5f, 3.0f), 0.5f);     // k > 0: slow start
+    EXPECT_EQ (curveShape (0.3f, 5.0e-5f), 0.3f); // below the 1e-4 guard: straight
+    EXPECT_LT (curveShape (0.5f, 3.0f), 0.5f);    // k > 0: slow start
     EXPECT_GT (curveShape (0.5f, -3.0f), 0.5f);
 }
 
@@ -69,28 +69,27 @@ void PrintTo (const WorkedValue& w, std::ostream* os)
     *os << w.curve << " at " << w.x;
 }
 
-class DefaultCurveValues : public ::testing::TestWithParam<WorkedValue> {};
+class DefaultCurveValues : public ::testing::TestWithParam<WorkedValue>
+{};
 
 TEST_P (DefaultCurveValues, MatchWorkedValues)
 {
     const auto& w = GetParam();
     const std::string name = w.curve;
     const auto curve = name == "pitch" ? makeDefaultPitchCurve()
-                     : name == "amp"   ? makeDefaultAmpCurve()
+                       : name == "amp" ? makeDefaultAmpCurve()
                                        : makeDefaultClickAmpCurve();
     EXPECT_NEAR (curve.valueAt (w.x), w.expected, w.tolerance) << name << " at " << w.x;
 }
 
-INSTANTIATE_TEST_SUITE_P (Defaults, DefaultCurveValues,
-                          ::testing::Values (WorkedValue { "pitch", 0.03f, 197.9f, 0.1f },
-                                             WorkedValue { "pitch", 0.14f, 65.3f, 0.1f },
-                                             WorkedValue { "pitch", 0.06f, 140.0f, 1.0e-3f },
-                                             WorkedValue { "pitch", 0.22f, 50.0f, 0.0f },
-                                             WorkedValue { "pitch", 0.9f, 50.0f, 0.0f },
-                                             WorkedValue { "amp", 0.275f, 0.785f, 5.0e-4f },
-                                             WorkedValue { "amp", 0.775f, 0.604f, 5.0e-4f },
-                                             WorkedValue { "clickAmp", 0.04f, 0.858f, 5.0e-4f }),
-                          [] (const auto& info) { return std::string (info.param.curve) + "_" + std::to_string (info.index); });
+INSTANTIATE_TEST_SUITE_P (
+    Defaults, DefaultCurveValues,
+    ::testing::Values (WorkedValue { "pitch", 0.03f, 197.9f, 0.1f }, WorkedValue { "pitch", 0.14f, 65.3f, 0.1f },
+                       WorkedValue { "pitch", 0.06f, 140.0f, 1.0e-3f }, WorkedValue { "pitch", 0.22f, 50.0f, 0.0f },
+                       WorkedValue { "pitch", 0.9f, 50.0f, 0.0f }, WorkedValue { "amp", 0.275f, 0.785f, 5.0e-4f },
+                       WorkedValue { "amp", 0.775f, 0.604f, 5.0e-4f },
+                       WorkedValue { "clickAmp", 0.04f, 0.858f, 5.0e-4f }),
+    [] (const auto& info) { return std::string (info.param.curve) + "_" + std::to_string (info.index); });
 
 TEST (ValueAt, DefaultPitchFirstSegmentBowsBelowLogChord)
 {
@@ -105,9 +104,10 @@ TEST (ValueAt, DefaultPitchFirstSegmentBowsBelowLogChord)
 TEST (ValueAt, EqualTimesMakeAStep)
 {
     // Interior step at 0.5 from 0.2 to 0.8.
-    const auto step = curveOf (1, { { 0.0f, 0.0f, 0.0f }, { 0.5f, 0.2f, 0.0f }, { 0.5f, 0.8f, 0.0f }, { 1.0f, 1.0f, 0.0f } });
-    EXPECT_FLOAT_EQ (step.valueAt (0.5f), 0.2f);          // from the segment ending at the earlier point
-    EXPECT_NEAR (step.valueAt (0.5001f), 0.8f, 1.0e-3f);  // from the segment starting at the later one
+    const auto step =
+        curveOf (1, { { 0.0f, 0.0f, 0.0f }, { 0.5f, 0.2f, 0.0f }, { 0.5f, 0.8f, 0.0f }, { 1.0f, 1.0f, 0.0f } });
+    EXPECT_FLOAT_EQ (step.valueAt (0.5f), 0.2f);         // from the segment ending at the earlier point
+    EXPECT_NEAR (step.valueAt (0.5001f), 0.8f, 1.0e-3f); // from the segment starting at the later one
     EXPECT_FLOAT_EQ (step.valueAt (0.25f), 0.1f);
 
     const auto atEnd = curveOf (1, { { 0.0f, 0.0f, 0.0f }, { 1.0f, 0.3f, 0.0f }, { 1.0f, 0.6f, 0.0f } });
@@ -122,9 +122,15 @@ TEST (ValueAt, EqualTimesMakeAStep)
 
 TEST (EvaluateSegment, CurvatureSignIsTheSameForRisingAndFallingSegments)
 {
-    struct Case { float y0, y1, c; bool above; };
-    const Case cases[] = { { 0.0f, 1.0f, 0.5f, true }, { 1.0f, 0.0f, 0.5f, true },
-                           { 0.0f, 1.0f, -0.5f, false }, { 1.0f, 0.0f, -0.5f, false } };
+    struct Case
+    {
+        float y0, y1, c;
+        bool above;
+    };
+    const Case cases[] = { { 0.0f, 1.0f, 0.5f, true },
+                           { 1.0f, 0.0f, 0.5f, true },
+                           { 0.0f, 1.0f, -0.5f, false },
+                           { 1.0f, 0.0f, -0.5f, false } };
     for (const auto& k : cases)
     {
         const auto curve = curveOf (1, { { 0.0f, k.y0, k.c }, { 1.0f, k.y1, 0.0f } });
@@ -179,7 +185,7 @@ TEST (InsertPoint, EndsAndEmptyCurves)
     EXPECT_EQ (amp2.insertPoint (0.0f), 0);
     EXPECT_EQ (amp2.points[0].t, 0.0f);
     EXPECT_EQ (amp2.points[0].v, 0.85f);
-    EXPECT_EQ (amp2.points[0].c, 0.0f);  // a new first segment starts straight
+    EXPECT_EQ (amp2.points[0].c, 0.0f); // a new first segment starts straight
     EXPECT_EQ (amp2.points[1].v, 0.85f);
 
     auto emptyPitch = curveOf (0, {});
@@ -198,8 +204,8 @@ TEST (InsertPoint, AppendedPointGivesOldLastCurvatureEffect)
 {
     auto curve = curveOf (1, { { 0.0f, 0.0f, 0.0f }, { 0.5f, 1.0f, 0.8f } });
     EXPECT_EQ (curve.insertPoint (1.0f), 2);
-    curve.points[2].v = 0.0f;                 // make the new last segment fall
-    EXPECT_GT (curve.valueAt (0.75f), 0.5f);  // the old last point's c = 0.8 now bows it above the chord
+    curve.points[2].v = 0.0f;                // make the new last segment fall
+    EXPECT_GT (curve.valueAt (0.75f), 0.5f); // the old last point's c = 0.8 now bows it above the chord
 }
 
 TEST (InsertPoint, StraightSegmentKeepsEveryValue)

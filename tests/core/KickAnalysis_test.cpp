@@ -45,7 +45,7 @@ void expectWellFormed (const AnalysisResult& r, const AnalysisOptions& o, double
     const float lockPhase = std::fmod (1.0f - r.startPhase, 1.0f);
 
     EXPECT_EQ (r.pitch.linear, 0);
-    ASSERT_GE (r.pitch.points.size(), 3u);  // the start point and at least two cycles
+    ASSERT_GE (r.pitch.points.size(), 3u); // the start point and at least two cycles
     EXPECT_EQ (r.pitch.points.front().t, 0.0f);
     EXPECT_FALSE (r.pitch.points.front().lock);
     for (size_t i = 0; i < r.pitch.points.size(); ++i)
@@ -82,7 +82,7 @@ void expectWellFormed (const AnalysisResult& r, const AnalysisOptions& o, double
     {
         ASSERT_EQ (r.click.getNumChannels(), 1);
         EXPECT_GE (r.click.getNumSamples(), 64);
-        EXPECT_GE (r.click.getNumSamples() / rate * 1000.0, r.lengthMs - 1.0e-3);  // the length never passes the stretch
+        EXPECT_GE (r.click.getNumSamples() / rate * 1000.0, r.lengthMs - 1.0e-3); // the length never passes the stretch
         for (int i = 0; i < r.click.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (r.click.getSample (0, i))) << "click sample " << i;
     }
@@ -173,7 +173,12 @@ TEST (KickAnalysisFailures, EachConditionGivesItsText)
     for (int i = 0; i < 4000; ++i)
         bump[(size_t) i] = (float) std::pow (std::sin (juce::MathConstants<double>::pi * i / 4000.0), 2.0);
 
-    struct Case { const char* name; std::vector<float> samples; const char* error; };
+    struct Case
+    {
+        const char* name;
+        std::vector<float> samples;
+        const char* error;
+    };
     const Case cases[] = {
         { "63 samples", noise63, "Sample too short" },
         { "64 zeros", std::vector<float> (64, 0.0f), "Sample is silent" },
@@ -203,7 +208,11 @@ TEST (KickAnalysisFailures, OnlyFirstChannelIsRead)
 //==============================================================================
 TEST (KickAnalysisStretch, OnsetPreRollAndTail)
 {
-    struct Case { double rate; int leadIn; };
+    struct Case
+    {
+        double rate;
+        int leadIn;
+    };
     for (const auto c : { Case { 44100.0, 300 }, Case { 48000.0, 300 }, Case { 44100.0, 5 }, Case { 48000.0, 0 } })
     {
         KickShape k;
@@ -253,7 +262,11 @@ TEST (KickAnalysisSplit, CutOffIsClampedTo60HzAndFourTenthsOfTheRate)
     const auto b = makeCycles ({ { 50.0, 0.9, 40 } }, 44100.0);
     const auto a = normalisedStretch (b, 0, b.getNumSamples());
 
-    struct Case { float splitHz; float expectedCutOff; };
+    struct Case
+    {
+        float splitHz;
+        float expectedCutOff;
+    };
     for (const auto c : { Case { 20.0f, 60.0f }, Case { 59.9f, 60.0f }, Case { 600.0f, 600.0f },
                           Case { 30000.0f, 0.4f * 44100.0f }, Case { NAN, 60.0f } })
     {
@@ -271,7 +284,7 @@ TEST (KickAnalysisClick, ModesGiveResidualHighPassOrNothing)
     KickShape k;
     k.leadIn = 0;
     k.clickLevel = 0.3;
-    k.seconds = 2.0;  // tracking ends (0.4 % of the peak) well before the stretch does
+    k.seconds = 2.0; // tracking ends (0.4 % of the peak) well before the stretch does
     const auto b = makeKick (k);
 
     const auto none = analyse (b, 44100.0, options (600.0f, 2));
@@ -299,7 +312,7 @@ TEST (KickAnalysisClick, ModesGiveResidualHighPassOrNothing)
 
     const auto residual = analyse (b, 44100.0, options (600.0f, 0));
     ASSERT_TRUE (residual.ok);
-    expectSameCurves (none, residual);  // the curves do not depend on the mode
+    expectSameCurves (none, residual); // the curves do not depend on the mode
 
     const auto click = clickOf (residual);
     ASSERT_EQ (click.size(), a.size());
@@ -320,7 +333,7 @@ TEST (KickAnalysisCycles, SteadySixtyHertzSine)
 {
     for (const double rate : { 44100.0, 48000.0 })
     {
-        const auto b = makeCycles ({ { 60.0, 1.0, 30 } }, rate);  // 0.5 s
+        const auto b = makeCycles ({ { 60.0, 1.0, 30 } }, rate); // 0.5 s
         const auto r = analyse (b, rate, options (600.0f));
         ASSERT_TRUE (r.ok) << r.error;
 
@@ -353,17 +366,32 @@ TEST (KickAnalysisCycles, StopRules)
     {
         const char* name;
         std::vector<CycleRun> runs;
-        double lastLockedStart;    // the last strong (>= 15 %) cycle
-        double lastAcceptedStart;  // the last accepted cycle: the curve's last point
+        double lastLockedStart;   // the last strong (>= 15 %) cycle
+        double lastAcceptedStart; // the last accepted cycle: the curve's last point
         double lastAcceptedEnd;
         float lastHz;
     };
     const Case cases[] = {
         { "fade below 0.4 % ends tracking", { { 100, 1.0, 5 }, { 100, 0.003, 4 } }, 40.0, 40.0, 50.0, 100.0f },
-        { "weak cycle jumping 50 % ends it", { { 100, 1.0, 5 }, { 100, 0.1, 3 }, { 150, 0.1, 3 } }, 40.0, 70.0, 80.0, 100.0f },
-        { "weak cycle moving 20 % goes on", { { 100, 1.0, 5 }, { 100, 0.1, 3 }, { 120, 0.1, 3 } }, 40.0, 105.0 - 25.0 / 3.0, 105.0, 120.0f },
+        { "weak cycle jumping 50 % ends it",
+          { { 100, 1.0, 5 }, { 100, 0.1, 3 }, { 150, 0.1, 3 } },
+          40.0,
+          70.0,
+          80.0,
+          100.0f },
+        { "weak cycle moving 20 % goes on",
+          { { 100, 1.0, 5 }, { 100, 0.1, 3 }, { 120, 0.1, 3 } },
+          40.0,
+          105.0 - 25.0 / 3.0,
+          105.0,
+          120.0f },
         { "faint cycle above 0.4 % goes on", { { 100, 1.0, 5 }, { 100, 0.03, 3 } }, 40.0, 70.0, 80.0, 100.0f },
-        { "strong (15 %) cycle jumps freely", { { 100, 1.0, 5 }, { 150, 0.2, 5 } }, 50.0 + 80.0 / 3.0, 50.0 + 80.0 / 3.0, 50.0 + 100.0 / 3.0, 150.0f },
+        { "strong (15 %) cycle jumps freely",
+          { { 100, 1.0, 5 }, { 150, 0.2, 5 } },
+          50.0 + 80.0 / 3.0,
+          50.0 + 80.0 / 3.0,
+          50.0 + 100.0 / 3.0,
+          150.0f },
         { "below 20 Hz skipped", { { 100, 1.0, 4 }, { 10, 1.0, 1 }, { 100, 1.0, 4 } }, 170.0, 170.0, 180.0, 100.0f },
         { "above 4000 Hz skipped", { { 100, 1.0, 4 }, { 5000, 1.0, 3 }, { 100, 1.0, 4 } }, 70.6, 70.6, 80.6, 100.0f },
     };
@@ -384,7 +412,8 @@ TEST (KickAnalysisCycles, StopRules)
 
         // Skipped cycles leave no point: every value is one of the run frequencies kept.
         for (const auto& p : r.pitch.points)
-            EXPECT_TRUE (std::abs (p.v / 100.0f - 1.0f) < 0.005f || std::abs (p.v / c.lastHz - 1.0f) < 0.005f) << c.name << ": " << p.v;
+            EXPECT_TRUE (std::abs (p.v / 100.0f - 1.0f) < 0.005f || std::abs (p.v / c.lastHz - 1.0f) < 0.005f)
+                << c.name << ": " << p.v;
     }
 }
 
@@ -441,7 +470,7 @@ TEST (KickAnalysisCurves, PointLimitsAfterTheLastLockAndOnTheAmplitude)
     const auto alternating = analyse (makeCycles (alternate, rate, 3000), rate, options (30000.0f));
     ASSERT_TRUE (alternating.ok) << alternating.error;
     EXPECT_LE (alternating.amp.points.size(), 96u);
-    EXPECT_EQ (alternating.pitch.points.size(), lastLockedPoint (alternating.pitch) + 1);  // all locked, none simplified
+    EXPECT_EQ (alternating.pitch.points.size(), lastLockedPoint (alternating.pitch) + 1); // all locked, none simplified
 }
 
 //==============================================================================
@@ -494,7 +523,7 @@ TEST (KickAnalysisResynthesis, PitchCurveFollowsTheSweep)
         ASSERT_TRUE (r.ok) << c.name << ": " << r.error;
 
         const double seconds = r.lengthMs / 1000.0;
-        const double onset = (k.leadIn - trimmedStart (b, k.sampleRate)) / k.sampleRate;  // curve time of the onset
+        const double onset = (k.leadIn - trimmedStart (b, k.sampleRate)) / k.sampleRate; // curve time of the onset
         const size_t anchored = lastLockedPoint (r.pitch) + 1;
         ASSERT_GT (anchored, 20u) << c.name;
 
@@ -566,7 +595,7 @@ TEST (KickAnalysisResynthesis, SineCrossesZeroWithTheRecordingAtEveryLock)
         };
         for (const auto& lock : locks)
         {
-            const double at = lock.t * seconds * k.sampleRate;  // in samples of the stretch
+            const double at = lock.t * seconds * k.sampleRate; // in samples of the stretch
             const double recordedAt = at + nearest (recorded, at);
             EXPECT_NEAR (recordedAt, at, 0.02) << c.name << ": a lock sits on a crossing of the body";
             // The phase-lock plan meets its target at the first sample at or after the point
@@ -650,8 +679,9 @@ TEST (KickAnalysisBadInput, RatesWithoutSecondsGiveNoTransient)
 {
     KickShape k;
     const auto b = makeKick (k);
-    for (const double rate : { 0.0, -44100.0, -1.0e-300, std::numeric_limits<double>::quiet_NaN(),
-                               std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 1.0e300 })
+    for (const double rate :
+         { 0.0, -44100.0, -1.0e-300, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+           -std::numeric_limits<double>::infinity(), 1.0e300 })
     {
         const auto r = analyse (b, rate, options (600.0f));
         EXPECT_EQ (r.error, "No transient found") << rate;
@@ -673,7 +703,7 @@ TEST (KickAnalysisBadInput, SplitStaysBelowNyquistAtTinyRates)
         const auto r = analyse (fromVector (tone), 100.0, options (splitHz, 0, 100.0f));
         ASSERT_TRUE (r.ok) << r.error;
         for (size_t i = 1; i < r.pitch.points.size(); ++i)
-            EXPECT_NEAR (r.pitch.points[i].v, 25.0f, 1.0f) << "point " << i;  // four samples a cycle: coarse crossings
+            EXPECT_NEAR (r.pitch.points[i].v, 25.0f, 1.0f) << "point " << i; // four samples a cycle: coarse crossings
     }
 }
 
@@ -694,7 +724,7 @@ TEST (KickAnalysisBadInput, StartPhaseJustBelowAWholeCycleWrapsToZero)
         filterZeroPhase (a.data(), n, rate, fc, false);
         return a[(size_t) index];
     };
-    float lo = -0.5f, hi = 0.5f;  // bodyAt (lo, 0) <= 0 < bodyAt (hi, 0)
+    float lo = -0.5f, hi = 0.5f; // bodyAt (lo, 0) <= 0 < bodyAt (hi, 0)
     for (int step = 0; step < 80; ++step)
     {
         const float mid = 0.5f * (lo + hi);
@@ -740,11 +770,21 @@ TEST (KickAnalysisBadInput, AnyBufferGivesAResultOrOneOfTheTexts)
                 float v = 0.0f;
                 switch (kind)
                 {
-                    case 0: v = random.nextFloat() * 2.0f - 1.0f; break;
-                    case 1: v = (float) std::sin (i * hz / 44100.0 * 6.283) * std::exp (-i / 8000.0f); break;
-                    case 2: v = (random.nextInt (50) == 0) ? 1.0e30f * (random.nextFloat() - 0.5f) : 0.0f; break;
-                    case 3: v = (float) std::sin (i * hz / 44100.0 * 6.283) * 1.0e-5f; break;
-                    default: v = random.nextInt (10) == 0 ? NAN : random.nextFloat() - 0.5f; break;
+                    case 0:
+                        v = random.nextFloat() * 2.0f - 1.0f;
+                        break;
+                    case 1:
+                        v = (float) std::sin (i * hz / 44100.0 * 6.283) * std::exp (-i / 8000.0f);
+                        break;
+                    case 2:
+                        v = (random.nextInt (50) == 0) ? 1.0e30f * (random.nextFloat() - 0.5f) : 0.0f;
+                        break;
+                    case 3:
+                        v = (float) std::sin (i * hz / 44100.0 * 6.283) * 1.0e-5f;
+                        break;
+                    default:
+                        v = random.nextInt (10) == 0 ? NAN : random.nextFloat() - 0.5f;
+                        break;
                 }
                 b.setSample (ch, i, v);
             }

@@ -44,9 +44,13 @@ struct LatencyCase
     int declick;
 };
 
-void PrintTo (const LatencyCase& c, std::ostream* os) { *os << c.rate << " Hz"; }
+void PrintTo (const LatencyCase& c, std::ostream* os)
+{
+    *os << c.rate << " Hz";
+}
 
-class RendererLatency : public ::testing::TestWithParam<LatencyCase> {};
+class RendererLatency : public ::testing::TestWithParam<LatencyCase>
+{};
 
 TEST_P (RendererLatency, FirstDeclickLengthSamplesAreSilentThenTheKickStartsExactly)
 {
@@ -55,8 +59,8 @@ TEST_P (RendererLatency, FirstDeclickLengthSamplesAreSilentThenTheKickStartsExac
     r.prepare (c.rate, 256);
     ASSERT_EQ (r.getDeclickLength(), c.declick);
 
-    auto p = unityParams();  // click on: the built-in click plays from the first sample
-    p.oscPhase = 0.25f;      // the kick's first oscillator sample is sin(pi / 2) = 1
+    auto p = unityParams(); // click on: the built-in click plays from the first sample
+    p.oscPhase = 0.25f;     // the kick's first oscillator sample is sin(pi / 2) = 1
     r.setClickSample (makeBuiltInClick());
     const auto curves = steadyCurves (100.0f);
     const float firstClick = makeBuiltInClick()->buffer.getSample (0, 0);
@@ -77,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P (Rates, RendererLatency,
                           ::testing::Values (LatencyCase { 8000.0, 16 }, LatencyCase { 10000.0, 16 },
                                              LatencyCase { 22050.0, 33 }, LatencyCase { 44100.0, 66 },
                                              LatencyCase { 48000.0, 72 }, LatencyCase { 96000.0, 144 },
-                                             LatencyCase { 192000.0, 288 }, LatencyCase { 11025.0, 17 }, LatencyCase { 11000.0, 17 },
-                                             LatencyCase { 176400.0, 265 }));
+                                             LatencyCase { 192000.0, 288 }, LatencyCase { 11025.0, 17 },
+                                             LatencyCase { 11000.0, 17 }, LatencyCase { 176400.0, 265 }));
 
 TEST (Renderer, ReportsItsPreparedSizeRateAndIsSilentBeforePrepare)
 {
@@ -148,7 +152,8 @@ TEST (Renderer, EveryChannelGetsTheSameSignal)
 //==============================================================================
 // A retrigger fades the old kick over the declickLength samples before the note-on, whether
 // those samples are still raw in this block's work buffer, already in the delay line, or both.
-class RendererRetrigger : public ::testing::TestWithParam<int> {};
+class RendererRetrigger : public ::testing::TestWithParam<int>
+{};
 
 TEST_P (RendererRetrigger, FadesOnlySamplesStillInsideTheRendererThenStartsTheNewKick)
 {
@@ -157,7 +162,7 @@ TEST_P (RendererRetrigger, FadesOnlySamplesStillInsideTheRendererThenStartsTheNe
     constexpr int total = 4000;
     auto p = unityParams();
     p.oscPhase = 0.1f;
-    const EnvelopeSet curves;  // default pitch and amp curves
+    const EnvelopeSet curves; // default pitch and amp curves
     auto click = makeBuiltInClick();
 
     auto run = [&] (const std::vector<Note>& notes)
@@ -248,7 +253,7 @@ TEST (Renderer, RetriggerInsideABlockDistortsEachKickOnItsOwnCurveTime)
 {
     constexpr double rate = 48000.0;
     auto p = oscillatorOnly();
-    p.length = 100.0f;  // DIST switches on 2400 samples into each kick
+    p.length = 100.0f; // DIST switches on 2400 samples into each kick
     p.distType = 2;
     p.distAmt = 1.0f;
     auto curves = steadyCurves (100.0f);
@@ -260,10 +265,10 @@ TEST (Renderer, RetriggerInsideABlockDistortsEachKickOnItsOwnCurveTime)
     const int L = 72;
 
     // A 100 Hz sine has its peaks of 1 in every 480-sample window unless it is clipped to 1/3.
-    EXPECT_GT (peak (out, L + 100, L + 2390), 0.95f);   // first kick, clean
-    EXPECT_LT (peak (out, L + 2410, L + 2990), 0.45f);  // first kick, distorted
-    EXPECT_GT (peak (out, L + 3010, L + 5390), 0.95f);  // second kick starts clean again
-    EXPECT_LT (peak (out, L + 5410, 9000), 0.45f);      // and distorts at its own half-way point
+    EXPECT_GT (peak (out, L + 100, L + 2390), 0.95f);  // first kick, clean
+    EXPECT_LT (peak (out, L + 2410, L + 2990), 0.45f); // first kick, distorted
+    EXPECT_GT (peak (out, L + 3010, L + 5390), 0.95f); // second kick starts clean again
+    EXPECT_LT (peak (out, L + 5410, 9000), 0.45f);     // and distorts at its own half-way point
 }
 
 //==============================================================================
@@ -274,7 +279,7 @@ TEST (Renderer, NoteOnBeyondTheBlockStartsTheKickAtTheNextBlocksFirstSample)
     p.distAmt = 0.7f;
     p.eqShape = 0.4f;
     EnvelopeSet curves;
-    curves.dist = makeDefaultAmpCurve();  // a time-varying DIST curve: the time base matters
+    curves.dist = makeDefaultAmpCurve(); // a time-varying DIST curve: the time base matters
     constexpr int block = 256;
 
     auto run = [&] (int firstBlockPosition, bool noteInFirstBlock)
@@ -360,9 +365,13 @@ struct SilenceCase
     void (*apply) (KickParams&);
 };
 
-void PrintTo (const SilenceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo (const SilenceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class RendererSilence : public ::testing::TestWithParam<SilenceCase> {};
+class RendererSilence : public ::testing::TestWithParam<SilenceCase>
+{};
 
 TEST_P (RendererSilence, LevelsAtOrBelowMinus100dBAreExactSilence)
 {
@@ -377,16 +386,30 @@ TEST_P (RendererSilence, LevelsAtOrBelowMinus100dBAreExactSilence)
 
 INSTANTIATE_TEST_SUITE_P (
     Gains, RendererSilence,
-    ::testing::Values (
-        SilenceCase { "out_100", [] (KickParams& p) { p.outGain = -100.0f; } },
-        SilenceCase { "out_120", [] (KickParams& p) { p.outGain = -120.0f; } },
-        SilenceCase { "out_inf", [] (KickParams& p) { p.outGain = -inf; } },
-        SilenceCase { "out_nan", [] (KickParams& p) { p.outGain = nanValue; } },
-        SilenceCase { "layers_100", [] (KickParams& p) { p.oscGain = -100.0f; p.clickGain = -100.0f; } },
-        SilenceCase { "layers_off", [] (KickParams& p) { p.oscOn = false; p.clickOn = false; } },
-        SilenceCase { "osc_off_click_inf", [] (KickParams& p) { p.oscOn = false; p.clickGain = -inf; } },
-        // The shaped band silenced, the whole signal in the band, mixed in fully: nothing remains.
-        SilenceCase { "band_gain_100", [] (KickParams& p) { p.distGain = -100.0f; } }),
+    ::testing::Values (SilenceCase { "out_100", [] (KickParams& p) { p.outGain = -100.0f; } },
+                       SilenceCase { "out_120", [] (KickParams& p) { p.outGain = -120.0f; } },
+                       SilenceCase { "out_inf", [] (KickParams& p) { p.outGain = -inf; } },
+                       SilenceCase { "out_nan", [] (KickParams& p) { p.outGain = nanValue; } },
+                       SilenceCase { "layers_100",
+                                     [] (KickParams& p)
+                                     {
+                                         p.oscGain = -100.0f;
+                                         p.clickGain = -100.0f;
+                                     } },
+                       SilenceCase { "layers_off",
+                                     [] (KickParams& p)
+                                     {
+                                         p.oscOn = false;
+                                         p.clickOn = false;
+                                     } },
+                       SilenceCase { "osc_off_click_inf",
+                                     [] (KickParams& p)
+                                     {
+                                         p.oscOn = false;
+                                         p.clickGain = -inf;
+                                     } },
+                       // The shaped band silenced, the whole signal in the band, mixed in fully: nothing remains.
+                       SilenceCase { "band_gain_100", [] (KickParams& p) { p.distGain = -100.0f; } }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (Renderer, MutedOutputStillShiftsTheDelayLine)
@@ -529,9 +552,13 @@ struct BadInputCase
     void (*apply) (KickParams&);
 };
 
-void PrintTo (const BadInputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo (const BadInputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class RendererBadInput : public ::testing::TestWithParam<BadInputCase> {};
+class RendererBadInput : public ::testing::TestWithParam<BadInputCase>
+{};
 
 TEST_P (RendererBadInput, StaysFiniteAndRecovers)
 {

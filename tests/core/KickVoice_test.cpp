@@ -46,7 +46,8 @@ void PrintTo (const PitchCase& c, std::ostream* os)
     *os << "keytrack " << c.keytrack << " note " << c.note << " offset " << c.pitchOffset;
 }
 
-class VoicePitch : public ::testing::TestWithParam<PitchCase> {};
+class VoicePitch : public ::testing::TestWithParam<PitchCase>
+{};
 
 TEST_P (VoicePitch, PlaysTheCurvesPitchMovedByKeytrackAndOffset)
 {
@@ -59,13 +60,14 @@ TEST_P (VoicePitch, PlaysTheCurvesPitchMovedByKeytrackAndOffset)
     EXPECT_NEAR (measureFrequency (out, 100, 48000, 48000.0), c.expectedHz, c.expectedHz * 1.0e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Notes, VoicePitch,
-    ::testing::Values (PitchCase { true, 36, 0.0f, 100.0 }, PitchCase { true, 48, 0.0f, 200.0 },
-                       PitchCase { true, 24, 0.0f, 50.0 }, PitchCase { true, 43, 0.0f, 100.0 * std::pow (2.0, 7.0 / 12.0) },
-                       PitchCase { false, 48, 0.0f, 100.0 }, PitchCase { false, 24, 0.0f, 100.0 },
-                       PitchCase { false, 60, 12.0f, 200.0 }, PitchCase { true, 48, -12.0f, 100.0 },
-                       PitchCase { true, 36, -5.0f, 100.0 * std::pow (2.0, -5.0 / 12.0) }));
+INSTANTIATE_TEST_SUITE_P (Notes, VoicePitch,
+                          ::testing::Values (PitchCase { true, 36, 0.0f, 100.0 }, PitchCase { true, 48, 0.0f, 200.0 },
+                                             PitchCase { true, 24, 0.0f, 50.0 },
+                                             PitchCase { true, 43, 0.0f, 100.0 * std::pow (2.0, 7.0 / 12.0) },
+                                             PitchCase { false, 48, 0.0f, 100.0 }, PitchCase { false, 24, 0.0f, 100.0 },
+                                             PitchCase { false, 60, 12.0f, 200.0 },
+                                             PitchCase { true, 48, -12.0f, 100.0 },
+                                             PitchCase { true, 36, -5.0f, 100.0 * std::pow (2.0, -5.0 / 12.0) }));
 
 struct ClampCase
 {
@@ -75,9 +77,13 @@ struct ClampCase
     double expectedHz;
 };
 
-void PrintTo (const ClampCase& c, std::ostream* os) { *os << c.curveHz << " Hz at " << c.rate; }
+void PrintTo (const ClampCase& c, std::ostream* os)
+{
+    *os << c.curveHz << " Hz at " << c.rate;
+}
 
-class VoicePitchLimits : public ::testing::TestWithParam<ClampCase> {};
+class VoicePitchLimits : public ::testing::TestWithParam<ClampCase>
+{};
 
 TEST_P (VoicePitchLimits, FrequencyIsHeldBetween1HzAnd045TimesTheRate)
 {
@@ -90,17 +96,15 @@ TEST_P (VoicePitchLimits, FrequencyIsHeldBetween1HzAnd045TimesTheRate)
     EXPECT_NEAR (measureFrequency (out, 66, total, c.rate), c.expectedHz, c.expectedHz * 2.0e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P (Limits, VoicePitchLimits,
-                          ::testing::Values (ClampCase { 44100.0, 30000.0f, 0.0f, 19845.0 },
-                                             ClampCase { 44100.0, 19845.0f, 0.0f, 19845.0 },
-                                             ClampCase { 8000.0, 3000.0f, 12.0f, 3600.0 },
-                                             ClampCase { 8000.0, 0.5f, 0.0f, 1.0 },
-                                             ClampCase { 8000.0, 100.0f, -120.0f, 1.0 },
-                                             ClampCase { 8000.0, 200.0f, nanValue, 3600.0 }));
+INSTANTIATE_TEST_SUITE_P (
+    Limits, VoicePitchLimits,
+    ::testing::Values (ClampCase { 44100.0, 30000.0f, 0.0f, 19845.0 }, ClampCase { 44100.0, 19845.0f, 0.0f, 19845.0 },
+                       ClampCase { 8000.0, 3000.0f, 12.0f, 3600.0 }, ClampCase { 8000.0, 0.5f, 0.0f, 1.0 },
+                       ClampCase { 8000.0, 100.0f, -120.0f, 1.0 }, ClampCase { 8000.0, 200.0f, nanValue, 3600.0 }));
 
 TEST (Voice, StartsAtTheOscillatorPhaseOfTheNoteOn)
 {
-    const auto curves = steadyCurves (6000.0f);  // 1/8 cycle per sample at 48 kHz: exact phases
+    const auto curves = steadyCurves (6000.0f); // 1/8 cycle per sample at 48 kHz: exact phases
     for (float start : { 0.0f, 0.125f, 0.25f, 0.5f, 0.75f, 0.9f })
     {
         auto p = oscillatorOnly();
@@ -120,7 +124,7 @@ struct HarmonicCase
     float fundamental;
     float h2, h3, h4;
     float harm;
-    double expected[4];  // amplitudes at 1x..4x the fundamental (-1: above Nyquist, not measured)
+    double expected[4]; // amplitudes at 1x..4x the fundamental (-1: above Nyquist, not measured)
 };
 
 void PrintTo (const HarmonicCase& c, std::ostream* os)
@@ -128,7 +132,8 @@ void PrintTo (const HarmonicCase& c, std::ostream* os)
     *os << c.fundamental << " Hz, levels " << c.h2 << "/" << c.h3 << "/" << c.h4 << ", harm " << c.harm;
 }
 
-class VoiceHarmonics : public ::testing::TestWithParam<HarmonicCase> {};
+class VoiceHarmonics : public ::testing::TestWithParam<HarmonicCase>
+{};
 
 TEST_P (VoiceHarmonics, AddHarmonicsBelowNyquistOnly)
 {
@@ -138,7 +143,7 @@ TEST_P (VoiceHarmonics, AddHarmonicsBelowNyquistOnly)
     p.oscH2 = c.h2;
     p.oscH3 = c.h3;
     p.oscH4 = c.h4;
-    p.oscPhase = 1.0f / 16.0f;  // a harmonic at Nyquist would not sit on its zero crossings
+    p.oscPhase = 1.0f / 16.0f; // a harmonic at Nyquist would not sit on its zero crossings
     auto curves = steadyCurves (c.fundamental);
     curves.harm = makeConstantCurve (c.harm);
     const auto out = renderNote (p, curves, 48000.0, 6000, 36);
@@ -161,22 +166,24 @@ INSTANTIATE_TEST_SUITE_P (
     Levels, VoiceHarmonics,
     ::testing::Values (
         HarmonicCase { 4000.0f, 1.0f, 1.0f, 1.0f, 1.0f, { 1.0, 0.6, 0.6, 0.6 } },
-        HarmonicCase { 6000.0f, 1.0f, 1.0f, 1.0f, 1.0f, { 1.0, 0.6, 0.6, 0.0 } },     // 4th at Nyquist: left out
-        HarmonicCase { 8000.0f, 1.0f, 1.0f, 1.0f, 1.0f, { 1.0, 0.6, 0.0, -1.0 } },    // 3rd at Nyquist, 4th would alias onto the 2nd
+        HarmonicCase { 6000.0f, 1.0f, 1.0f, 1.0f, 1.0f, { 1.0, 0.6, 0.6, 0.0 } }, // 4th at Nyquist: left out
+        HarmonicCase {
+            8000.0f, 1.0f, 1.0f, 1.0f, 1.0f, { 1.0, 0.6, 0.0, -1.0 } }, // 3rd at Nyquist, 4th would alias onto the 2nd
         HarmonicCase { 12000.0f, 1.0f, 1.0f, 1.0f, 1.0f, { 1.0, 0.0, -1.0, -1.0 } },
         HarmonicCase { 4000.0f, 0.5f, 0.0f, 0.25f, 1.0f, { 1.0, 0.3, 0.0, 0.15 } },
         HarmonicCase { 4000.0f, 1.0f, 1.0f, 1.0f, 0.5f, { 1.0, 0.3, 0.3, 0.3 } },
-        HarmonicCase { 4000.0f, 1.0f, 1.0f, 1.0f, 0.0f, { 1.0, 0.0, 0.0, 0.0 } }));   // HARM 0: no harmonics at all
+        HarmonicCase { 4000.0f, 1.0f, 1.0f, 1.0f, 0.0f, { 1.0, 0.0, 0.0, 0.0 } })); // HARM 0: no harmonics at all
 
 //==============================================================================
-class VoiceDrive : public ::testing::TestWithParam<float> {};
+class VoiceDrive : public ::testing::TestWithParam<float>
+{};
 
 TEST_P (VoiceDrive, ShapesTheOscillatorWithNormalisedTanh)
 {
     const float drive = GetParam();
     auto clean = oscillatorOnly();
     clean.oscH3 = 0.4f;
-    auto curves = EnvelopeSet();  // the default falling pitch curve
+    auto curves = EnvelopeSet(); // the default falling pitch curve
     curves.amp = makeConstantCurve (1.0f);
     curves.harm = makeConstantCurve (0.5f);
     auto driven = clean;
@@ -201,7 +208,8 @@ TEST (Voice, FullDriveKeepsAFullScaleSineAtItsPeak)
     p.oscPhase = 0.25f;
     const auto out = renderNote (p, steadyCurves (100.0f), 44100.0, 200, 36);
     EXPECT_FLOAT_EQ (out[66], 1.0f);
-    EXPECT_NEAR (out[76], std::tanh (13.0f * std::sin ((0.25f + 10 * 100.0f / 44100.0f) * 6.2831855f)) / std::tanh (13.0f),
+    EXPECT_NEAR (out[76],
+                 std::tanh (13.0f * std::sin ((0.25f + 10 * 100.0f / 44100.0f) * 6.2831855f)) / std::tanh (13.0f),
                  1.0e-6f);
 }
 
@@ -220,18 +228,19 @@ void PrintTo (const ClickCase& c, std::ostream* os)
         << " Hz at " << c.rendererRate << " Hz";
 }
 
-class VoiceClickWindow : public ::testing::TestWithParam<ClickCase> {};
+class VoiceClickWindow : public ::testing::TestWithParam<ClickCase>
+{};
 
 TEST_P (VoiceClickWindow, PlaysTheChosenStretchAtTheChosenStep)
 {
     const auto c = GetParam();
     auto p = clickOnly();
-    p.length = 10.0f;  // the click outlasts the kick: the voice runs on for it
+    p.length = 10.0f; // the click outlasts the kick: the voice runs on for it
     p.clickStart = c.start;
     p.clickLength = c.length;
     p.clickPitch = c.pitch;
-    const auto out = renderNote (p, steadyCurves (100.0f), c.rendererRate, 6000, 36, 127,
-                                 makeRampClick (1000, c.clickRate));
+    const auto out =
+        renderNote (p, steadyCurves (100.0f), c.rendererRate, 6000, 36, 127, makeRampClick (1000, c.clickRate));
     const int L = (int) std::max (16.0, std::round (c.rendererRate * 0.0015));
 
     // Sample i of the ramp holds (i + 1) / 1000; positions between samples interpolate linearly.
@@ -246,17 +255,17 @@ TEST_P (VoiceClickWindow, PlaysTheChosenStretchAtTheChosenStep)
         ASSERT_EQ (out[i], 0.0f) << "after the window, sample " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Windows, VoiceClickWindow,
-    ::testing::Values (ClickCase { 0.5f, 0.5f, 0.0f, 44100.0, 44100.0, 500.0, 1.0, 250 },
-                       ClickCase { 0.0f, 1.0f, 0.0f, 44100.0, 44100.0, 0.0, 1.0, 1000 },
-                       ClickCase { 0.5f, 0.5f, 12.0f, 44100.0, 44100.0, 500.0, 2.0, 125 },
-                       ClickCase { 0.5f, 0.5f, -12.0f, 44100.0, 44100.0, 500.0, 0.5, 500 },
-                       ClickCase { 0.1f, 0.2f, 7.0f, 44100.0, 44100.0, 100.0, 1.4983070768766815, 121 },
-                       ClickCase { 0.0f, 1.0f, 0.0f, 22050.0, 44100.0, 0.0, 0.5, 2000 },
-                       ClickCase { 0.25f, 1.0f, 0.0f, 88200.0, 44100.0, 250.0, 2.0, 375 },
-                       ClickCase { 0.0f, 0.0f, 0.0f, 44100.0, 44100.0, 0.0, 1.0, 0 },
-                       ClickCase { 1.0f, 1.0f, 0.0f, 44100.0, 44100.0, 1000.0, 1.0, 0 }));
+INSTANTIATE_TEST_SUITE_P (Windows, VoiceClickWindow,
+                          ::testing::Values (ClickCase { 0.5f, 0.5f, 0.0f, 44100.0, 44100.0, 500.0, 1.0, 250 },
+                                             ClickCase { 0.0f, 1.0f, 0.0f, 44100.0, 44100.0, 0.0, 1.0, 1000 },
+                                             ClickCase { 0.5f, 0.5f, 12.0f, 44100.0, 44100.0, 500.0, 2.0, 125 },
+                                             ClickCase { 0.5f, 0.5f, -12.0f, 44100.0, 44100.0, 500.0, 0.5, 500 },
+                                             ClickCase { 0.1f, 0.2f, 7.0f, 44100.0, 44100.0, 100.0, 1.4983070768766815,
+                                                         121 },
+                                             ClickCase { 0.0f, 1.0f, 0.0f, 22050.0, 44100.0, 0.0, 0.5, 2000 },
+                                             ClickCase { 0.25f, 1.0f, 0.0f, 88200.0, 44100.0, 250.0, 2.0, 375 },
+                                             ClickCase { 0.0f, 0.0f, 0.0f, 44100.0, 44100.0, 0.0, 1.0, 0 },
+                                             ClickCase { 1.0f, 1.0f, 0.0f, 44100.0, 44100.0, 1000.0, 1.0, 0 }));
 
 TEST (VoiceClick, OutOfRangeWindowsReadSilenceOutsideTheSample)
 {
@@ -264,7 +273,7 @@ TEST (VoiceClick, OutOfRangeWindowsReadSilenceOutsideTheSample)
     // plays silence after it ends. Neither reads memory outside the buffer.
     auto p = clickOnly();
     p.length = 10.0f;
-    p.clickStart = -0.5f;  // window -500 .. 1000
+    p.clickStart = -0.5f; // window -500 .. 1000
     const auto early = renderNote (p, steadyCurves (100.0f), 44100.0, 3000, 36, 127, makeRampClick (1000, 44100.0));
     for (int j = 0; j < 500; ++j)
         ASSERT_EQ (early[(size_t) (66 + j)], 0.0f) << j;
@@ -272,7 +281,7 @@ TEST (VoiceClick, OutOfRangeWindowsReadSilenceOutsideTheSample)
         ASSERT_NEAR (early[(size_t) (66 + 500 + j)], (j + 1) / 1000.0f, 1.0e-6f) << j;
 
     p.clickStart = 0.0f;
-    p.clickLength = 2.0f;  // window 0 .. 2000
+    p.clickLength = 2.0f; // window 0 .. 2000
     const auto late = renderNote (p, steadyCurves (100.0f), 44100.0, 3000, 36, 127, makeRampClick (1000, 44100.0));
     for (int j = 0; j < 1000; ++j)
         ASSERT_NEAR (late[(size_t) (66 + j)], (j + 1) / 1000.0f, 1.0e-6f) << j;
@@ -288,7 +297,7 @@ TEST (VoiceClick, ReplacingTheClickDuringAKickNeverReadsPastTheNewSample)
     r.prepare (44100.0, 256);
     r.setClickSample (makeRampClick (4000, 44100.0));
     const auto first = render (r, p, steadyCurves (100.0f), 512, 256, { { 0 } });
-    r.setClickSample (makeRampClick (100, 44100.0));  // the window now lies beyond this sample
+    r.setClickSample (makeRampClick (100, 44100.0)); // the window now lies beyond this sample
     const auto rest = render (r, p, steadyCurves (100.0f), 8000, 256, {});
     EXPECT_NEAR (first[511], (511 - 66 + 1) / 1000.0f, 1.0e-6f);
     EXPECT_TRUE (allFinite (rest));
@@ -363,9 +372,13 @@ struct ClickFilterCase
     bool dcPasses, nyquistPasses;
 };
 
-void PrintTo (const ClickFilterCase& c, std::ostream* os) { *os << "HP " << c.hp << " LP " << c.lp; }
+void PrintTo (const ClickFilterCase& c, std::ostream* os)
+{
+    *os << "HP " << c.hp << " LP " << c.lp;
+}
 
-class VoiceClickFilters : public ::testing::TestWithParam<ClickFilterCase> {};
+class VoiceClickFilters : public ::testing::TestWithParam<ClickFilterCase>
+{};
 
 TEST_P (VoiceClickFilters, RunOnlyInsideTheirBypassLimits)
 {
@@ -410,9 +423,13 @@ struct VelocityCase
     int velocity;
 };
 
-void PrintTo (const VelocityCase& c, std::ostream* os) { *os << "amount " << c.amount << " velocity " << c.velocity; }
+void PrintTo (const VelocityCase& c, std::ostream* os)
+{
+    *os << "amount " << c.amount << " velocity " << c.velocity;
+}
 
-class VoiceVelocity : public ::testing::TestWithParam<VelocityCase> {};
+class VoiceVelocity : public ::testing::TestWithParam<VelocityCase>
+{};
 
 TEST_P (VoiceVelocity, LowersTheLevelByTheVelocityAmount)
 {
@@ -433,7 +450,8 @@ INSTANTIATE_TEST_SUITE_P (Amounts, VoiceVelocity,
                                              VelocityCase { 0.5f, 64 }, VelocityCase { 0.25f, 100 }));
 
 //==============================================================================
-class VoiceLength : public ::testing::TestWithParam<float> {};
+class VoiceLength : public ::testing::TestWithParam<float>
+{};
 
 TEST_P (VoiceLength, TheOscillatorSoundsForTheKickLengthNeverUnder10ms)
 {
@@ -455,12 +473,13 @@ INSTANTIATE_TEST_SUITE_P (Lengths, VoiceLength, ::testing::Values (200.0f, 50.0f
 TEST (VoiceClick, AClickLongerThanTheKickGoesOnAtTheClickAmpValueOfTheEnd)
 {
     auto p = unityParams();
-    p.length = 20.0f;  // 882 samples
+    p.length = 20.0f; // 882 samples
     p.oscPhase = 0.25f;
     auto curves = steadyCurves (100.0f);
     // Falls on past the kick's end: the click must hold the value at time 1, not follow on.
     curves.clickAmp = EnvelopeCurve { 1, { { 0.0f, 1.0f, 0.0f }, { 2.0f, 0.0f, 0.0f } } };
-    const auto out = renderNote (p, curves, 44100.0, 4000, 36, 127, makeClick (std::vector<float> (3000, 0.2f), 44100.0));
+    const auto out =
+        renderNote (p, curves, 44100.0, 4000, 36, 127, makeClick (std::vector<float> (3000, 0.2f), 44100.0));
     EXPECT_FLOAT_EQ (out[66], 1.0f + 0.2f);
     for (int i = 66 + 890; i < 66 + 3000; ++i)
         ASSERT_FLOAT_EQ (out[(size_t) i], 0.1f) << i;
@@ -473,7 +492,8 @@ TEST (VoiceClick, AKickLongerThanItsClickGoesOnWithTheOscillatorAlone)
     auto withClick = unityParams();
     withClick.length = 100.0f;
     const auto curves = steadyCurves (100.0f);
-    const auto both = renderNote (withClick, curves, 44100.0, 6000, 36, 127, makeClick (std::vector<float> (300, 0.2f), 44100.0));
+    const auto both =
+        renderNote (withClick, curves, 44100.0, 6000, 36, 127, makeClick (std::vector<float> (300, 0.2f), 44100.0));
     auto oscillator = oscillatorOnly();
     oscillator.length = 100.0f;
     const auto alone = renderNote (oscillator, curves, 44100.0, 6000, 36);
@@ -518,7 +538,7 @@ TEST (Voice, FollowsEveryCurveExactlyAsValueAtEvaluatesIt)
         pt.lp = 0.1f * (i % 7);
         curves.pitch.points.push_back (pt);
     }
-    curves.pitch.points[60].t = curves.pitch.points[59].t;  // a step
+    curves.pitch.points[60].t = curves.pitch.points[59].t; // a step
     curves.pitch.computePhaseLockSegments (lengthMs / 1000.0f, rate, curves.phaseLockPlan);
     ASSERT_GT (curves.phaseLockPlan.size(), 10u);
     curves.harm = EnvelopeCurve { 1, { { 0.0f, 1.0f, 0.5f }, { 0.3f, 0.2f, -0.7f }, { 1.0f, 0.0f, 0.0f } } };
@@ -576,9 +596,13 @@ struct LockCase
     float lp1, lp2;
 };
 
-void PrintTo (const LockCase& c, std::ostream* os) { *os << "phases " << c.lp1 << ", " << c.lp2; }
+void PrintTo (const LockCase& c, std::ostream* os)
+{
+    *os << "phases " << c.lp1 << ", " << c.lp2;
+}
 
-class VoicePhaseLock : public ::testing::TestWithParam<LockCase> {};
+class VoicePhaseLock : public ::testing::TestWithParam<LockCase>
+{};
 
 TEST_P (VoicePhaseLock, ReachesTheLockedPhasesAtTheLockedPoints)
 {
@@ -586,7 +610,9 @@ TEST_P (VoicePhaseLock, ReachesTheLockedPhasesAtTheLockedPoints)
     constexpr double rate = 48000.0;
     const auto c = GetParam();
     EnvelopeSet curves = steadyCurves (100.0f);
-    curves.pitch.points = { { 0.0f, 130.0f, 0.3f }, { 0.5f, 90.0f, 0.0f, true, c.lp1 }, { 0.9f, 70.0f, 0.0f, true, c.lp2 },
+    curves.pitch.points = { { 0.0f, 130.0f, 0.3f },
+                            { 0.5f, 90.0f, 0.0f, true, c.lp1 },
+                            { 0.9f, 70.0f, 0.0f, true, c.lp2 },
                             { 1.0f, 60.0f, 0.0f } };
     curves.pitch.computePhaseLockSegments (0.5f, rate, curves.phaseLockPlan);
     ASSERT_EQ (curves.phaseLockPlan.size(), 2u);
@@ -594,14 +620,19 @@ TEST_P (VoicePhaseLock, ReachesTheLockedPhasesAtTheLockedPoints)
     auto p = oscillatorOnly();
     p.length = 500.0f;
     const auto out = renderNote (p, curves, rate, 26000, 36);
-    struct Lock { int sample; float phase; float hz; };
+    struct Lock
+    {
+        int sample;
+        float phase;
+        float hz;
+    };
     for (auto lock : { Lock { 12000, c.lp1, 90.0f }, Lock { 21600, c.lp2, 70.0f } })
     {
         const size_t i = (size_t) (72 + lock.sample);
         EXPECT_NEAR (out[i], std::sin (lock.phase * 6.2831855f), 2.0e-3f) << "lock at sample " << lock.sample;
         // The slope tells the phase from its mirror image.
-        EXPECT_NEAR (out[i + 1] - out[i - 1], 2.0f * std::cos (lock.phase * 6.2831855f) * 6.2831855f * lock.hz / (float) rate,
-                     2.0e-3f);
+        EXPECT_NEAR (out[i + 1] - out[i - 1],
+                     2.0f * std::cos (lock.phase * 6.2831855f) * 6.2831855f * lock.hz / (float) rate, 2.0e-3f);
     }
 }
 
@@ -623,7 +654,7 @@ TEST (Voice, FollowsANewPhaseLockPlanHandedOverDuringAKick)
 
     KickRenderer r;
     r.prepare (rate, 512);
-    auto first = render (r, p, a, 12288, 512, { { 0 } });   // up to curve time 0.256
+    auto first = render (r, p, a, 12288, 512, { { 0 } }); // up to curve time 0.256
     const auto second = render (r, p, b, 12288, 512, {});
     first.insert (first.end(), second.begin(), second.end());
 

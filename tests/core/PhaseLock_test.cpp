@@ -21,7 +21,8 @@ CurvePoint locked (float t, float v, float lp)
 }
 
 // Phase of an oscillator stepped like the renderer's (max(f + offset, 1) / R per sample) at sample n.
-double integratedPhase (const EnvelopeCurve& curve, const PhaseLockPlan& plan, float lengthSeconds, double rate, int64_t n)
+double integratedPhase (const EnvelopeCurve& curve, const PhaseLockPlan& plan, float lengthSeconds, double rate,
+                        int64_t n)
 {
     const double perUnit = (double) lengthSeconds * rate;
     double phase = 0.0;
@@ -40,7 +41,8 @@ TEST (PhaseLock, FlatCurveTwoLockedPoints)
     // slightly above 0.1, so the point at 0.5 lies just after sample 50: the first sample at or
     // after it is 51, reached with 5.1 cycles. The 0.15 cycle missing to 0.25 over 0.05 s is 3 Hz;
     // the carry becomes 5.25 cycles, and 50 more samples reach 10.25, again 0.25 short of 0.5: 5 Hz.
-    const auto curve = pitchCurve ({ { 0.0f, 100.0f, 0.0f }, locked (0.5f, 100.0f, 0.25f), locked (1.0f, 100.0f, 0.5f) });
+    const auto curve =
+        pitchCurve ({ { 0.0f, 100.0f, 0.0f }, locked (0.5f, 100.0f, 0.25f), locked (1.0f, 100.0f, 0.5f) });
     PhaseLockPlan plan;
     std::vector<float> phases;
     curve.computePhaseLockSegments (0.1f, 1000.0, plan, &phases);
@@ -61,7 +63,7 @@ TEST (PhaseLock, FlatCurveTwoLockedPoints)
     const auto slower = pitchCurve ({ { 0.0f, 80.0f, 0.0f }, locked (0.5f, 80.0f, 0.25f), locked (1.0f, 80.0f, 0.5f) });
     slower.computePhaseLockSegments (0.125f, 800.0, plan, &phases);
     ASSERT_EQ (plan.size(), 2u);
-    EXPECT_NEAR (std::fmod (phases[0] + 0.5, 1.0), 0.5, 1.0e-5);  // fraction 0, or just under 1
+    EXPECT_NEAR (std::fmod (phases[0] + 0.5, 1.0), 0.5, 1.0e-5); // fraction 0, or just under 1
     EXPECT_NEAR (plan[0].offsetHz, 4.0f, 1.0e-3f);
     EXPECT_NEAR (phases[1], 0.25f, 1.0e-5f);
     EXPECT_NEAR (plan[1].offsetHz, 4.0f, 1.0e-3f);
@@ -79,16 +81,18 @@ TEST (PhaseLock, CountingRules)
         { "no locks", { { 0, 200, 0 }, { 1, 50, 0 } }, {} },
         { "lock at 0 passed over", { locked (0, 200, 0.3f), { 1, 50, 0 } }, {} },
         { "single lock", { { 0, 200, 0 }, locked (0.2f, 100, 0.1f), { 1, 50, 0 } }, { { 0.0f, 0.2f } } },
-        { "two locks", { { 0, 200, 0 }, locked (0.1f, 100, 0.1f), locked (0.3f, 80, 0.9f), { 1, 50, 0 } },
+        { "two locks",
+          { { 0, 200, 0 }, locked (0.1f, 100, 0.1f), locked (0.3f, 80, 0.9f), { 1, 50, 0 } },
           { { 0.0f, 0.1f }, { 0.1f, 0.3f } } },
-        { "equal times count once", { { 0, 200, 0 }, locked (0.2f, 100, 0.1f), locked (0.2f, 90, 0.7f), { 1, 50, 0 } },
+        { "equal times count once",
+          { { 0, 200, 0 }, locked (0.2f, 100, 0.1f), locked (0.2f, 90, 0.7f), { 1, 50, 0 } },
           { { 0.0f, 0.2f } } },
         { "empty curve", {}, {} },
     };
     for (const auto& k : cases)
     {
         const auto curve = pitchCurve (k.points);
-        PhaseLockPlan plan { { 9, 9, 9 } };  // both outputs are cleared first
+        PhaseLockPlan plan { { 9, 9, 9 } }; // both outputs are cleared first
         std::vector<float> phases { 1, 2, 3 };
         curve.computePhaseLockSegments (0.5f, 48000.0, plan, &phases);
         ASSERT_EQ (plan.size(), k.segments.size()) << k.what;
@@ -103,8 +107,12 @@ TEST (PhaseLock, CountingRules)
 
 TEST (PhaseLock, CorrectedOscillatorMeetsEveryTarget)
 {
-    const auto curve = pitchCurve ({ { 0.0f, 900.0f, -0.5f }, locked (0.05f, 300.0f, 0.8f), locked (0.12f, 120.0f, 0.1f),
-                                     { 0.2f, 70.0f, 0.2f }, locked (0.45f, 55.0f, 0.5f), locked (0.7f, 50.0f, 0.0f),
+    const auto curve = pitchCurve ({ { 0.0f, 900.0f, -0.5f },
+                                     locked (0.05f, 300.0f, 0.8f),
+                                     locked (0.12f, 120.0f, 0.1f),
+                                     { 0.2f, 70.0f, 0.2f },
+                                     locked (0.45f, 55.0f, 0.5f),
+                                     locked (0.7f, 50.0f, 0.0f),
                                      { 1.0f, 45.0f, 0.0f } });
     const float length = 0.6f;
     const double rate = 44100.0;
@@ -124,7 +132,7 @@ TEST (PhaseLock, CorrectedOscillatorMeetsEveryTarget)
         // one sample's worth of it.
         EXPECT_LT (std::abs (error), 2.0e-3) << "point at " << p.t;
     }
-    for (const auto& s : plan)  // never more than half a cycle of correction per segment
+    for (const auto& s : plan) // never more than half a cycle of correction per segment
         EXPECT_LE (std::abs (s.offsetHz) * (s.tEnd - s.tStart) * length, 0.5f + 1.0e-5f);
 }
 
@@ -151,7 +159,8 @@ TEST (PhaseLock, HalfCycleDifferencesRoundAwayFromZero)
     // Differences beyond half a cycle wrap: 0.75 -> -0.25, -0.75 -> +0.25.
     pitchCurve ({ locked (0.5f, 128.0f, 0.75f) }).computePhaseLockSegments (0.125f, rate, plan);
     EXPECT_FLOAT_EQ (plan[0].offsetHz, -0.25f / 0.0625f);
-    pitchCurve ({ locked (0.5f, 128.0f, 0.0f) }).computePhaseLockSegments (0.12109375f, rate, plan, &phases);  // 62 samples: 7.75
+    pitchCurve ({ locked (0.5f, 128.0f, 0.0f) })
+        .computePhaseLockSegments (0.12109375f, rate, plan, &phases); // 62 samples: 7.75
     EXPECT_EQ (phases[0], 0.75f);
     EXPECT_FLOAT_EQ (plan[0].offsetHz, 0.25f / (0.5f * 0.12109375f));
 }
@@ -159,20 +168,21 @@ TEST (PhaseLock, HalfCycleDifferencesRoundAwayFromZero)
 TEST (PhaseLock, ShortSegmentsStayFinite)
 {
     // The second segment is shorter than a sample (nothing summed) and than 0.1 ms (divides by 0.0001 s).
-    const auto curve = pitchCurve ({ locked (0.5f, 100.0f, 0.0f), locked (0.50001f, 100.0f, 0.9f), { 1.0f, 100.0f, 0.0f } });
+    const auto curve =
+        pitchCurve ({ locked (0.5f, 100.0f, 0.0f), locked (0.50001f, 100.0f, 0.9f), { 1.0f, 100.0f, 0.0f } });
     PhaseLockPlan plan;
     std::vector<float> phases;
     curve.computePhaseLockSegments (0.1f, 1000.0, plan, &phases);
     ASSERT_EQ (plan.size(), 2u);
     EXPECT_TRUE (std::isfinite (plan[1].offsetHz));
-    EXPECT_NEAR (phases[1], 0.0f, 1.0e-6f);                 // the carried phase: the target of point one
-    EXPECT_NEAR (plan[1].offsetHz, -0.1f / 0.0001f, 1.0f);  // 0.9 - 0 wraps to -0.1
+    EXPECT_NEAR (phases[1], 0.0f, 1.0e-6f);                // the carried phase: the target of point one
+    EXPECT_NEAR (plan[1].offsetHz, -0.1f / 0.0001f, 1.0f); // 0.9 - 0 wraps to -0.1
 }
 
 TEST (EnablePhaseLock, FixesThePhaseAlreadyReached)
 {
     auto curve = makeDefaultPitchCurve();
-    curve.insertPoint (0.4f);  // points at 0, 0.06, 0.22, 0.4
+    curve.insertPoint (0.4f); // points at 0, 0.06, 0.22, 0.4
     curve.enablePhaseLock (1, 0.6f, 48000.0);
     EXPECT_TRUE (curve.points[1].lock);
 
@@ -195,7 +205,7 @@ TEST (EnablePhaseLock, FixesThePhaseAlreadyReached)
 TEST (EnablePhaseLock, PointsThatDoNotCountAndBadIndices)
 {
     auto curve = makeDefaultPitchCurve();
-    curve.enablePhaseLock (0, 0.6f, 48000.0);  // time 0: locked, lp 0, no segment
+    curve.enablePhaseLock (0, 0.6f, 48000.0); // time 0: locked, lp 0, no segment
     EXPECT_TRUE (curve.points[0].lock);
     EXPECT_EQ (curve.points[0].lp, 0.0f);
     PhaseLockPlan plan;

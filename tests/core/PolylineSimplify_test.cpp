@@ -45,10 +45,11 @@ void referenceStep (const Polyline& p, int a, int b, float e, std::vector<std::u
         for (int i = a + 1; i < b; ++i)
         {
             const auto q = p[(size_t) i];
-            const float d = len < 1.0e-9f ? std::sqrt ((q.x - p[(size_t) a].x) * (q.x - p[(size_t) a].x)
-                                                       + (q.y - p[(size_t) a].y) * (q.y - p[(size_t) a].y))
-                                          : std::abs (dy * q.x - dx * q.y + p[(size_t) b].x * p[(size_t) a].y
-                                                      - p[(size_t) b].y * p[(size_t) a].x) / len;
+            const float d = len < 1.0e-9f ? std::sqrt ((q.x - p[(size_t) a].x) * (q.x - p[(size_t) a].x) +
+                                                       (q.y - p[(size_t) a].y) * (q.y - p[(size_t) a].y))
+                                          : std::abs (dy * q.x - dx * q.y + p[(size_t) b].x * p[(size_t) a].y -
+                                                      p[(size_t) b].y * p[(size_t) a].x) /
+                                                len;
             if (d > best)
             {
                 best = d;

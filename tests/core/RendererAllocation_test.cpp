@@ -100,13 +100,13 @@ TEST (AllocationCounter, SeesNewMallocAndJuceBuffersOnlyWhileCounting)
         afterBuffer = counter.count();
     }
     {
-        std::vector<float> v (1000);  // not counted: no counter alive
+        std::vector<float> v (1000); // not counted: no counter alive
         sink = v.data();
     }
     {
         AllocationCounter outer;
         {
-            AllocationCounter inner;  // nested counters each see their own share
+            AllocationCounter inner; // nested counters each see their own share
             sink = ::operator new (8);
             ::operator delete (sink);
             EXPECT_EQ (inner.count(), 1u);
@@ -132,9 +132,13 @@ struct AllocationCase
     bool everything;
 };
 
-void PrintTo (const AllocationCase& c, std::ostream* os) { *os << c.name << " at " << c.rate; }
+void PrintTo (const AllocationCase& c, std::ostream* os)
+{
+    *os << c.name << " at " << c.rate;
+}
 
-class RendererAllocations : public ::testing::TestWithParam<AllocationCase> {};
+class RendererAllocations : public ::testing::TestWithParam<AllocationCase>
+{};
 
 TEST_P (RendererAllocations, RenderingWithUnchangedParametersAllocatesNothing)
 {
@@ -146,11 +150,11 @@ TEST_P (RendererAllocations, RenderingWithUnchangedParametersAllocatesNothing)
     const auto p = c.everything ? everythingOn() : KickParams();
     const auto curves = c.everything ? longLockedCurves (c.rate) : EnvelopeSet();
     Scene scene;
-    scene.run (r, p, curves, 2);  // the first block designs the tone filter for the Shape value
+    scene.run (r, p, curves, 2); // the first block designs the tone filter for the Shape value
 
     AllocationCounter counter;
     scene.run (r, p, curves, 400);
-    r.setClickSample (click);  // the processor hands over the same click every block
+    r.setClickSample (click); // the processor hands over the same click every block
     scene.run (r, p, curves, 40);
     EXPECT_EQ (counter.count(), 0u);
 }
@@ -191,14 +195,14 @@ TEST (RendererAllocations, OnlyANewShapeValueDesignsNewToneCoefficients)
         return counter.count();
     };
 
-    EXPECT_GT (allocationsFor (0.3f), 0u);   // first design
+    EXPECT_GT (allocationsFor (0.3f), 0u); // first design
     EXPECT_EQ (allocationsFor (0.3f), 0u);
-    EXPECT_EQ (allocationsFor (0.0f), 0u);   // off: the design waits
-    EXPECT_EQ (allocationsFor (0.3f), 0u);   // back to the cached value: no new design
-    EXPECT_GT (allocationsFor (0.4f), 0u);   // a new value
+    EXPECT_EQ (allocationsFor (0.0f), 0u); // off: the design waits
+    EXPECT_EQ (allocationsFor (0.3f), 0u); // back to the cached value: no new design
+    EXPECT_GT (allocationsFor (0.4f), 0u); // a new value
     EXPECT_GT (allocationsFor (-0.4f), 0u);
     EXPECT_EQ (allocationsFor (-0.0005f), 0u);
     EXPECT_EQ (allocationsFor (-0.4f), 0u);
     EXPECT_GT (allocationsFor (-7.0f), 0u);
-    EXPECT_EQ (allocationsFor (-1.0f), 0u);  // -7 was clamped to -1: already designed
+    EXPECT_EQ (allocationsFor (-1.0f), 0u); // -7 was clamped to -1: already designed
 }

@@ -12,7 +12,7 @@ namespace rts
 {
 struct Note
 {
-    int position;       // absolute sample position in the whole render
+    int position; // absolute sample position in the whole render
     int note = 36;
     int velocity = 127;
 };
@@ -88,8 +88,8 @@ inline void addNoteOn (juce::MidiBuffer& midi, int position, int note = 36, int 
 
 // Renders total samples in blocks of blockSize (the renderer must be prepared for it), with the
 // note-ons at their absolute positions; returns channel 0.
-inline std::vector<float> render (KickRenderer& r, const KickParams& p, const EnvelopeSet& curves,
-                                  int total, int blockSize, const std::vector<Note>& notes)
+inline std::vector<float> render (KickRenderer& r, const KickParams& p, const EnvelopeSet& curves, int total,
+                                  int blockSize, const std::vector<Note>& notes)
 {
     std::vector<float> result;
     result.reserve ((size_t) total);

@@ -67,13 +67,19 @@ TEST (FilterZeroPhase, MatchesTheButterworthSectionsRunBothWays)
     for (auto& v : x)
         v = random.nextFloat() * 2.0f - 1.0f;
 
-    struct Case { double rate; float fc; bool highPass; };
-    for (const auto c : { Case { 44100.0, 600.0f, false }, Case { 48000.0, 60.0f, false }, Case { 44100.0, 17640.0f, true },
-                          Case { 96000.0, 600.0f, true } })
+    struct Case
+    {
+        double rate;
+        float fc;
+        bool highPass;
+    };
+    for (const auto c : { Case { 44100.0, 600.0f, false }, Case { 48000.0, 60.0f, false },
+                          Case { 44100.0, 17640.0f, true }, Case { 96000.0, 600.0f, true } })
     {
         auto y = x;
         filterZeroPhase (y.data(), (int) y.size(), c.rate, c.fc, c.highPass);
-        EXPECT_EQ (y, referenceFilter (x, c.rate, c.fc, c.highPass)) << c.rate << " Hz, fc " << c.fc << (c.highPass ? " HP" : " LP");
+        EXPECT_EQ (y, referenceFilter (x, c.rate, c.fc, c.highPass))
+            << c.rate << " Hz, fc " << c.fc << (c.highPass ? " HP" : " LP");
     }
 }
 
@@ -118,7 +124,7 @@ TEST (FilterZeroPhase, ImpulseResponseIsSymmetricAndInPlace)
     v[2000] = 1.0f;
     filterZeroPhase (v.data(), (int) v.size(), 44100.0, 600.0f, false);
     const auto peakAt = std::max_element (v.begin(), v.end()) - v.begin();
-    EXPECT_EQ (peakAt, 2000);  // the samples are back in their order
+    EXPECT_EQ (peakAt, 2000); // the samples are back in their order
     for (int k = 1; k < 1500; ++k)
         ASSERT_NEAR (v[(size_t) (2000 + k)], v[(size_t) (2000 - k)], 1.0e-6f) << "lag " << k;
 }

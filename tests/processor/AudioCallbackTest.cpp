@@ -28,7 +28,8 @@ bool midiHasNoteOnAt (const juce::MidiBuffer& midi, int position, int note, int 
     for (const auto m : midi)
     {
         const auto msg = m.getMessage();
-        if (m.samplePosition == position && msg.isNoteOn() && msg.getNoteNumber() == note && msg.getVelocity() == velocity)
+        if (m.samplePosition == position && msg.isNoteOn() && msg.getNoteNumber() == note &&
+            msg.getVelocity() == velocity)
             return true;
     }
     return false;
@@ -42,12 +43,14 @@ bool blockFinishesWhileLockHeld (BoomwrightProcessor& processor, juce::AudioBuff
                                  juce::MidiBuffer& midi, Enter enter, Exit exit)
 {
     std::promise<void> locked, release;
-    std::thread holder ([&] {
-        enter();
-        locked.set_value();
-        release.get_future().wait();
-        exit();
-    });
+    std::thread holder (
+        [&]
+        {
+            enter();
+            locked.set_value();
+            release.get_future().wait();
+            exit();
+        });
     locked.get_future().wait();
 
     auto block = std::async (std::launch::async, [&] { processor.processBlock (buffer, midi); });
@@ -61,7 +64,11 @@ bool blockFinishesWhileLockHeld (BoomwrightProcessor& processor, juce::AudioBuff
 
 TEST (AudioCallback, NoteComesOutAfterExactlyTheReportedLatency)
 {
-    const struct { double rate; int latency; } rates[] = { { 44100.0, 66 }, { 48000.0, 72 } };
+    const struct
+    {
+        double rate;
+        int latency;
+    } rates[] = { { 44100.0, 66 }, { 48000.0, 72 } };
 
     for (const auto& r : rates)
     {
@@ -162,7 +169,11 @@ TEST (AudioCallback, GuiNotesLandAtSampleZeroOfTheNextBlock)
 
 TEST (AudioCallback, GuiNoteVelocityIsScaledRoundedAndLimited)
 {
-    const struct { float velocity; int expected; } cases[] = {
+    const struct
+    {
+        float velocity;
+        int expected;
+    } cases[] = {
         { 1.0f, 127 }, { 0.5f, 64 }, { 0.25f, 32 }, { 2.0f, 127 }, { -1.0f, 0 }, { 0.0f, 0 },
     };
     for (const auto& c : cases)
@@ -189,9 +200,8 @@ TEST (AudioCallback, HeldNoteQueueDelaysNotesWithoutBlocking)
     // Another thread (the message thread) holds the queue while the audio block runs.
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
-    const bool finished = blockFinishesWhileLockHeld (processor, buffer, midi,
-                                                      [&] { processor.guiMidiLock.enter(); },
-                                                      [&] { processor.guiMidiLock.exit(); });
+    const bool finished = blockFinishesWhileLockHeld (
+        processor, buffer, midi, [&] { processor.guiMidiLock.enter(); }, [&] { processor.guiMidiLock.exit(); });
     ASSERT_TRUE (finished) << "processBlock waited for the note queue";
     EXPECT_TRUE (midi.isEmpty());
     EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f);
@@ -210,9 +220,9 @@ TEST (AudioCallback, HeldSnapshotLockDoesNotBlockTheAudioThread)
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
-    const bool finished = blockFinishesWhileLockHeld (processor, buffer, midi,
-                                                      [&] { processor.publishedEnvelopes.lock.enter(); },
-                                                      [&] { processor.publishedEnvelopes.lock.exit(); });
+    const bool finished = blockFinishesWhileLockHeld (
+        processor, buffer, midi, [&] { processor.publishedEnvelopes.lock.enter(); },
+        [&] { processor.publishedEnvelopes.lock.exit(); });
     EXPECT_TRUE (finished) << "processBlock waited for the snapshot lock";
 }
 

@@ -96,7 +96,7 @@ TEST (BadInput, ProcessingBeforePreparingIsSilent)
     BoomwrightProcessor processor;
     juce::AudioBuffer<float> buffer (2, 512);
     buffer.applyGain (0.0f);
-    buffer.setSample (0, 3, 1.0f);   // stale host content must be cleared
+    buffer.setSample (0, 3, 1.0f); // stale host content must be cleared
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 127), 0);
     processor.processBlock (buffer, midi);

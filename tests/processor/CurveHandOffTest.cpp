@@ -112,7 +112,7 @@ TEST (CurveHandOff, PackedPointsKeepTheirOrderBeforeTheEnd)
     processor.publishEnvelopes (std::move (set));
     flushAsyncUpdate (processor);
 
-    setParameter (processor, "length", 150.0f);   // four times shorter
+    setParameter (processor, "length", 150.0f); // four times shorter
     flushAsyncUpdate (processor);
 
     expectPoints (snapshotOf (processor)->amp,
@@ -121,8 +121,15 @@ TEST (CurveHandOff, PackedPointsKeepTheirOrderBeforeTheEnd)
 
 TEST (CurveHandOff, TinyLengthChangeRelaysNothingButStillPublishes)
 {
-    const struct { float lastLengthOffset; bool relays; } cases[] = {
-        { 0.009f, false }, { -0.009f, false }, { 0.02f, true }, { -0.02f, true },
+    const struct
+    {
+        float lastLengthOffset;
+        bool relays;
+    } cases[] = {
+        { 0.009f, false },
+        { -0.009f, false },
+        { 0.02f, true },
+        { -0.02f, true },
     };
 
     for (const auto& c : cases)
@@ -224,8 +231,8 @@ TEST (CurveHandOff, PeaksWithinTheToleranceLeaveTheKnobsAlone)
     processor.addListener (&spy);
 
     EnvelopeSet set;
-    set.harm = makeConstantCurve (0.00005f);   // Harmonics is 0
-    set.dist = makeConstantCurve (0.99995f);   // Dist Mix is 1
+    set.harm = makeConstantCurve (0.00005f); // Harmonics is 0
+    set.dist = makeConstantCurve (0.99995f); // Dist Mix is 1
     processor.publishEnvelopes (std::move (set));
 
     EXPECT_TRUE (spy.changes.empty());

@@ -9,16 +9,16 @@
 #include <cmath>
 
 #ifndef THUDMILL_VST3_BUNDLE
- #error "THUDMILL_VST3_BUNDLE must name the built VST3 bundle"
+#error "THUDMILL_VST3_BUNDLE must name the built VST3 bundle"
 #endif
 
 namespace
 {
 const char* const parameterNames[] = {
-    "Length", "Pitch Offset", "Keytrack", "Velocity Amt", "Osc On", "Harmonics", "Harmonic 2", "Harmonic 3",
-    "Harmonic 4", "Osc Drive", "Osc Gain", "Osc Phase", "Click On", "Click Gain", "Click Pitch", "Click Start",
-    "Click Length", "Click HP", "Click LP", "Dist Type", "Dist Amount", "Dist Mix", "Dist Gain", "Dist HP",
-    "Dist LP", "Output", "Shape",
+    "Length",      "Pitch Offset", "Keytrack",     "Velocity Amt", "Osc On",    "Harmonics", "Harmonic 2",
+    "Harmonic 3",  "Harmonic 4",   "Osc Drive",    "Osc Gain",     "Osc Phase", "Click On",  "Click Gain",
+    "Click Pitch", "Click Start",  "Click Length", "Click HP",     "Click LP",  "Dist Type", "Dist Amount",
+    "Dist Mix",    "Dist Gain",    "Dist HP",      "Dist LP",      "Output",    "Shape",
 };
 
 class HostPath : public ::testing::Test

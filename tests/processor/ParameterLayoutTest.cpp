@@ -1,5 +1,5 @@
-#include "BoomwrightProcessor.h"
 #include "ParameterLayout.h"
+#include "BoomwrightProcessor.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,12 @@ using testing_support::setParameter;
 
 namespace
 {
-enum class Kind { floating, boolean, choice };
+enum class Kind
+{
+    floating,
+    boolean,
+    choice
+};
 
 struct LayoutRow
 {
@@ -82,8 +87,12 @@ TEST (ParameterLayout, MatchesTheTableInOrder)
 
         switch (row.kind)
         {
-            case Kind::floating: EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (p), nullptr); break;
-            case Kind::boolean:  EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (p), nullptr); break;
+            case Kind::floating:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (p), nullptr);
+                break;
+            case Kind::boolean:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (p), nullptr);
+                break;
             case Kind::choice:
             {
                 auto* choice = dynamic_cast<juce::AudioParameterChoice*> (p);
@@ -97,7 +106,8 @@ TEST (ParameterLayout, MatchesTheTableInOrder)
 
 TEST (ParameterLayout, GeometricCentreRangePutsTheGeometricMeanAtTheMiddle)
 {
-    for (auto [start, end] : { std::pair { 20.0f, 20000.0f }, std::pair { 20.0f, 5000.0f }, std::pair { 100.0f, 20000.0f } })
+    for (auto [start, end] :
+         { std::pair { 20.0f, 20000.0f }, std::pair { 20.0f, 5000.0f }, std::pair { 100.0f, 20000.0f } })
     {
         const auto range = makeGeometricCentreRange (start, end);
         EXPECT_EQ (range.start, start);
@@ -203,15 +213,16 @@ TEST (ParameterLayout, EveryFieldFollowsItsOwnParameter)
 TEST (ParameterLayout, ValueTextsOfTheParameters)
 {
     BoomwrightProcessor processor;
-    const struct { const char* id; float value; const char* text; } cases[] = {
-        { "length", 600.0f, "600" },
-        { "clickHP", std::sqrt (20.0f * 20000.0f), "632" },
-        { "outGain", -2.0f, "-2.0" },
-        { "pitchOffset", -3.3f, "-3.3" },
-        { "velocity", 0.5f, "0.50" },
-        { "distLP", 20000.0f, "20000" },
-        { "eqShape", 5.0f, "5.00" },
-        { "clickPitch", 0.0f, "0.0" },
+    const struct
+    {
+        const char* id;
+        float value;
+        const char* text;
+    } cases[] = {
+        { "length", 600.0f, "600" },  { "clickHP", std::sqrt (20.0f * 20000.0f), "632" },
+        { "outGain", -2.0f, "-2.0" }, { "pitchOffset", -3.3f, "-3.3" },
+        { "velocity", 0.5f, "0.50" }, { "distLP", 20000.0f, "20000" },
+        { "eqShape", 5.0f, "5.00" },  { "clickPitch", 0.0f, "0.0" },
     };
 
     for (const auto& c : cases)
@@ -223,7 +234,11 @@ TEST (ParameterLayout, ValueTextsOfTheParameters)
 
 TEST (ParameterLayout, DecimalsFollowTheUnitLabelExactly)
 {
-    const struct { const char* label; int decimals; } cases[] = {
+    const struct
+    {
+        const char* label;
+        int decimals;
+    } cases[] = {
         { "Hz", 0 }, { "ms", 0 }, { "dB", 1 }, { "st", 1 }, { "", 2 }, { "hz", 2 }, { "DB", 2 }, { "%", 2 },
     };
     for (const auto& c : cases)
@@ -232,17 +247,16 @@ TEST (ParameterLayout, DecimalsFollowTheUnitLabelExactly)
 
 TEST (ParameterLayout, FormattingRoundsAndNeverShowsNegativeZero)
 {
-    const struct { int decimals; float value; const char* text; } cases[] = {
-        { 2, -0.004f, "0.00" },
-        { 1, -0.04f, "0.0" },
-        { 0, -0.4f, "0" },
-        { 2, -0.005f, "0.00" },   // widened, the float lies just inside the zero band
-        { 2, -0.006f, "-0.01" },
-        { 1, -0.06f, "-0.1" },
-        { 0, 600.5f, "600" },     // halves go to the even neighbour
-        { 0, 601.5f, "602" },
-        { 0, -2.5f, "-2" },
-        { 2, 1.0e-9f, "0.00" },   // never scientific notation
+    const struct
+    {
+        int decimals;
+        float value;
+        const char* text;
+    } cases[] = {
+        { 2, -0.004f, "0.00" },  { 1, -0.04f, "0.0" },  { 0, -0.4f, "0" },
+        { 2, -0.005f, "0.00" }, // widened, the float lies just inside the zero band
+        { 2, -0.006f, "-0.01" }, { 1, -0.06f, "-0.1" }, { 0, 600.5f, "600" },   // halves go to the even neighbour
+        { 0, 601.5f, "602" },    { 0, -2.5f, "-2" },    { 2, 1.0e-9f, "0.00" }, // never scientific notation
         { 1, 12.0f, "12.0" },
     };
     for (const auto& c : cases)
@@ -268,11 +282,12 @@ TEST (ParameterLayout, FormattingRoundsAndNeverShowsNegativeZero)
 
 TEST (ParameterLayout, CrossedClickEdgesOpenTheClickBand)
 {
-    const struct { float hp, lp, expectedHP, expectedLP; } cases[] = {
-        { 500.0f, 500.0f, 20.0f, 20000.0f },
-        { 500.0f, 400.0f, 20.0f, 20000.0f },
-        { 500.0f, 501.0f, 500.0f, 501.0f },
-        { 20.0f, 20.0f, 20.0f, 20000.0f },
+    const struct
+    {
+        float hp, lp, expectedHP, expectedLP;
+    } cases[] = {
+        { 500.0f, 500.0f, 20.0f, 20000.0f },      { 500.0f, 400.0f, 20.0f, 20000.0f },
+        { 500.0f, 501.0f, 500.0f, 501.0f },       { 20.0f, 20.0f, 20.0f, 20000.0f },
         { 8000.0f, 12000.0f, 8000.0f, 12000.0f },
     };
     for (const auto& c : cases)
@@ -296,7 +311,10 @@ TEST (ParameterLayout, DistTypeAndShapeConversion)
     }
     EXPECT_EQ (processor.parameterTree.getParameter ("distType")->getCurrentValueAsText(), "Fold");
 
-    const struct { float shape, expected; } shapes[] = { { 10.0f, 1.0f }, { -10.0f, -1.0f }, { 2.5f, 0.25f }, { 0.0f, 0.0f } };
+    const struct
+    {
+        float shape, expected;
+    } shapes[] = { { 10.0f, 1.0f }, { -10.0f, -1.0f }, { 2.5f, 0.25f }, { 0.0f, 0.0f } };
     for (const auto& s : shapes)
     {
         setParameter (processor, "eqShape", s.shape);

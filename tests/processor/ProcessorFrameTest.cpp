@@ -77,13 +77,15 @@ TEST (ProcessorFrame, OneStereoOutputBusNamedOutputAndNoInput)
 TEST (ProcessorFrame, AcceptsOnlyMonoOrStereoOutput)
 {
     BoomwrightProcessor processor;
-    const struct { juce::AudioChannelSet set; bool hasBus; bool accepted; } cases[] = {
-        { juce::AudioChannelSet::mono(), true, true },
-        { juce::AudioChannelSet::stereo(), true, true },
-        { juce::AudioChannelSet::create5point1(), true, false },
-        { juce::AudioChannelSet::quadraphonic(), true, false },
-        { juce::AudioChannelSet::disabled(), true, false },
-        { {}, false, false },
+    const struct
+    {
+        juce::AudioChannelSet set;
+        bool hasBus;
+        bool accepted;
+    } cases[] = {
+        { juce::AudioChannelSet::mono(), true, true },           { juce::AudioChannelSet::stereo(), true, true },
+        { juce::AudioChannelSet::create5point1(), true, false }, { juce::AudioChannelSet::quadraphonic(), true, false },
+        { juce::AudioChannelSet::disabled(), true, false },      { {}, false, false },
     };
     for (const auto& c : cases)
     {
@@ -121,13 +123,14 @@ TEST (ProcessorFrame, FactoryMakesAnIndependentProcessorEachTime)
 
 TEST (ProcessorFrame, ListensToTheFourCurveParametersOnly)
 {
-    const struct { const char* id; float value; bool schedules; } cases[] = {
-        { "length", 900.0f, true },
-        { "pitchOffset", 3.0f, true },
-        { "oscHarm", 0.5f, true },
-        { "distMix", 0.25f, true },
-        { "oscGain", -6.0f, false },
-        { "eqShape", 4.0f, false },
+    const struct
+    {
+        const char* id;
+        float value;
+        bool schedules;
+    } cases[] = {
+        { "length", 900.0f, true },  { "pitchOffset", 3.0f, true }, { "oscHarm", 0.5f, true },
+        { "distMix", 0.25f, true },  { "oscGain", -6.0f, false },   { "eqShape", 4.0f, false },
         { "keytrack", 1.0f, false },
     };
     for (const auto& c : cases)
