@@ -1,9 +1,11 @@
 #include "BoomwrightProcessor.h"
+#include "ParameterIDs.h"
 
 #include "ParameterLayout.h"
 
 // The four parameters whose changes reach the curves through the asynchronous update.
-static const char* const watchedParameters[] = { "length", "pitchOffset", "oscHarm", "distMix" };
+static const char* const watchedParameters[] = { ParameterIDs::length, ParameterIDs::pitchOffset, ParameterIDs::oscHarm,
+                                                 ParameterIDs::distMix };
 
 BoomwrightProcessor::BoomwrightProcessor() :
     juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -31,7 +33,7 @@ BoomwrightProcessor::~BoomwrightProcessor()
 {
     // The other registrations end with parameterTree; a late notification only triggers an update
     // that the AsyncUpdater base cancels.
-    parameterTree.removeParameterListener ("length", this);
+    parameterTree.removeParameterListener (ParameterIDs::length, this);
     cancelPendingUpdate();
 }
 

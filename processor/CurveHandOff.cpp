@@ -1,4 +1,5 @@
 #include "BoomwrightProcessor.h"
+#include "ParameterIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,11 +78,11 @@ void BoomwrightProcessor::publishEnvelopes (EnvelopeSet&& set)
     }
 
     // Publishing moves the knobs to the curves' peaks.
-    if (std::abs (readRawParameter ("oscHarm") - harmPeak) > 0.0001f)
-        setParameterNotifyingHost ("oscHarm", harmPeak);
+    if (std::abs (readRawParameter (ParameterIDs::oscHarm) - harmPeak) > 0.0001f)
+        setParameterNotifyingHost (ParameterIDs::oscHarm, harmPeak);
 
-    if (std::abs (readRawParameter ("distMix") - distPeak) > 0.0001f)
-        setParameterNotifyingHost ("distMix", distPeak);
+    if (std::abs (readRawParameter (ParameterIDs::distMix) - distPeak) > 0.0001f)
+        setParameterNotifyingHost (ParameterIDs::distMix, distPeak);
 }
 
 void BoomwrightProcessor::parameterChanged (const juce::String&, float)
@@ -107,11 +108,11 @@ void BoomwrightProcessor::handleAsyncUpdate()
     }
 
     // Turning a knob reshapes its curve.
-    const float harmonics = readRawParameter ("oscHarm");
+    const float harmonics = readRawParameter (ParameterIDs::oscHarm);
     if (std::abs (harmonics - curvePeak (work.harm)) > 0.0001f)
         work.harm.scaleCurvePeak (harmonics);
 
-    const float distMix = readRawParameter ("distMix");
+    const float distMix = readRawParameter (ParameterIDs::distMix);
     if (std::abs (distMix - curvePeak (work.dist)) > 0.0001f)
         work.dist.scaleCurvePeak (distMix);
 

@@ -1,4 +1,5 @@
 #include "ParameterLayout.h"
+#include "ParameterIDs.h"
 
 #include <cmath>
 #include <memory>
@@ -62,35 +63,35 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     juce::NormalisableRange<float> lengthRange (50.0f, 3000.0f, 0.0f);
     lengthRange.setSkewForCentre (500.0f);
 
-    addFloatParameter ("length", "Length", lengthRange, 600.0f, "ms");
-    addFloatParameter ("pitchOffset", "Pitch Offset", linear (-24.0f, 24.0f, 0.01f), 0.0f, "st");
-    addBoolParameter ("keytrack", "Keytrack", false);
-    addFloatParameter ("velocity", "Velocity Amt", linear (0.0f, 1.0f), 0.5f, "");
-    addBoolParameter ("oscOn", "Osc On", true);
-    addFloatParameter ("oscHarm", "Harmonics", linear (0.0f, 1.0f), 0.0f, "");
-    addFloatParameter ("oscH2", "Harmonic 2", linear (0.0f, 1.0f), 1.0f, "");
-    addFloatParameter ("oscH3", "Harmonic 3", linear (0.0f, 1.0f), 0.0f, "");
-    addFloatParameter ("oscH4", "Harmonic 4", linear (0.0f, 1.0f), 0.0f, "");
-    addFloatParameter ("oscDrive", "Osc Drive", linear (0.0f, 1.0f), 0.0f, "");
-    addFloatParameter ("oscGain", "Osc Gain", linear (-48.0f, 12.0f, 0.1f), 0.0f, "dB");
-    addFloatParameter ("oscPhase", "Osc Phase", linear (0.0f, 1.0f), 0.0f, "");
-    addBoolParameter ("clickOn", "Click On", true);
-    addFloatParameter ("clickGain", "Click Gain", linear (-48.0f, 12.0f, 0.1f), 0.0f, "dB");
-    addFloatParameter ("clickPitch", "Click Pitch", linear (-24.0f, 24.0f, 0.01f), 0.0f, "st");
-    addFloatParameter ("clickStart", "Click Start", linear (0.0f, 0.99f), 0.0f, "");
-    addFloatParameter ("clickLength", "Click Length", linear (0.01f, 1.0f), 1.0f, "");
-    addFloatParameter ("clickHP", "Click HP", makeGeometricCentreRange (20.0f, 20000.0f), 20.0f, "Hz");
-    addFloatParameter ("clickLP", "Click LP", makeGeometricCentreRange (20.0f, 20000.0f), 20000.0f, "Hz");
+    addFloatParameter (ParameterIDs::length, "Length", lengthRange, 600.0f, "ms");
+    addFloatParameter (ParameterIDs::pitchOffset, "Pitch Offset", linear (-24.0f, 24.0f, 0.01f), 0.0f, "st");
+    addBoolParameter (ParameterIDs::keytrack, "Keytrack", false);
+    addFloatParameter (ParameterIDs::velocity, "Velocity Amt", linear (0.0f, 1.0f), 0.5f, "");
+    addBoolParameter (ParameterIDs::oscOn, "Osc On", true);
+    addFloatParameter (ParameterIDs::oscHarm, "Harmonics", linear (0.0f, 1.0f), 0.0f, "");
+    addFloatParameter (ParameterIDs::oscH2, "Harmonic 2", linear (0.0f, 1.0f), 1.0f, "");
+    addFloatParameter (ParameterIDs::oscH3, "Harmonic 3", linear (0.0f, 1.0f), 0.0f, "");
+    addFloatParameter (ParameterIDs::oscH4, "Harmonic 4", linear (0.0f, 1.0f), 0.0f, "");
+    addFloatParameter (ParameterIDs::oscDrive, "Osc Drive", linear (0.0f, 1.0f), 0.0f, "");
+    addFloatParameter (ParameterIDs::oscGain, "Osc Gain", linear (-48.0f, 12.0f, 0.1f), 0.0f, "dB");
+    addFloatParameter (ParameterIDs::oscPhase, "Osc Phase", linear (0.0f, 1.0f), 0.0f, "");
+    addBoolParameter (ParameterIDs::clickOn, "Click On", true);
+    addFloatParameter (ParameterIDs::clickGain, "Click Gain", linear (-48.0f, 12.0f, 0.1f), 0.0f, "dB");
+    addFloatParameter (ParameterIDs::clickPitch, "Click Pitch", linear (-24.0f, 24.0f, 0.01f), 0.0f, "st");
+    addFloatParameter (ParameterIDs::clickStart, "Click Start", linear (0.0f, 0.99f), 0.0f, "");
+    addFloatParameter (ParameterIDs::clickLength, "Click Length", linear (0.01f, 1.0f), 1.0f, "");
+    addFloatParameter (ParameterIDs::clickHP, "Click HP", makeGeometricCentreRange (20.0f, 20000.0f), 20.0f, "Hz");
+    addFloatParameter (ParameterIDs::clickLP, "Click LP", makeGeometricCentreRange (20.0f, 20000.0f), 20000.0f, "Hz");
     layout.add (
-        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "distType", 1 }, "Dist Type",
+        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ParameterIDs::distType, 1 }, "Dist Type",
                                                       juce::StringArray { "Off", "Soft", "Hard", "Tube", "Fold" }, 0));
-    addFloatParameter ("distAmt", "Dist Amount", linear (0.0f, 1.0f), 0.3f, "");
-    addFloatParameter ("distMix", "Dist Mix", linear (0.0f, 1.0f), 1.0f, "");
-    addFloatParameter ("distGain", "Dist Gain", linear (-24.0f, 12.0f, 0.1f), 0.0f, "dB");
-    addFloatParameter ("distHP", "Dist HP", makeGeometricCentreRange (20.0f, 5000.0f), 20.0f, "Hz");
-    addFloatParameter ("distLP", "Dist LP", makeGeometricCentreRange (100.0f, 20000.0f), 20000.0f, "Hz");
-    addFloatParameter ("outGain", "Output", linear (-48.0f, 12.0f, 0.1f), -2.0f, "dB");
-    addFloatParameter ("eqShape", "Shape", linear (-10.0f, 10.0f, 0.1f), 0.0f, "");
+    addFloatParameter (ParameterIDs::distAmt, "Dist Amount", linear (0.0f, 1.0f), 0.3f, "");
+    addFloatParameter (ParameterIDs::distMix, "Dist Mix", linear (0.0f, 1.0f), 1.0f, "");
+    addFloatParameter (ParameterIDs::distGain, "Dist Gain", linear (-24.0f, 12.0f, 0.1f), 0.0f, "dB");
+    addFloatParameter (ParameterIDs::distHP, "Dist HP", makeGeometricCentreRange (20.0f, 5000.0f), 20.0f, "Hz");
+    addFloatParameter (ParameterIDs::distLP, "Dist LP", makeGeometricCentreRange (100.0f, 20000.0f), 20000.0f, "Hz");
+    addFloatParameter (ParameterIDs::outGain, "Output", linear (-48.0f, 12.0f, 0.1f), -2.0f, "dB");
+    addFloatParameter (ParameterIDs::eqShape, "Shape", linear (-10.0f, 10.0f, 0.1f), 0.0f, "");
 
     return layout;
 }

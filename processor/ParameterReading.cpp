@@ -1,4 +1,5 @@
 #include "BoomwrightProcessor.h"
+#include "ParameterIDs.h"
 
 #include <cmath>
 
@@ -21,31 +22,31 @@ KickParams BoomwrightProcessor::getKickParams() const
         return std::isfinite (v) ? v : fallback;
     };
 
-    p.length = read ("length", p.length);
-    p.pitchOffset = read ("pitchOffset", p.pitchOffset);
-    p.keytrack = read ("keytrack", 0.0f) > 0.5f;
-    p.velocity = read ("velocity", p.velocity);
-    p.oscH2 = read ("oscH2", p.oscH2);
-    p.oscH3 = read ("oscH3", p.oscH3);
-    p.oscH4 = read ("oscH4", p.oscH4);
-    p.oscDrive = read ("oscDrive", p.oscDrive);
-    p.oscGain = read ("oscGain", p.oscGain);
-    p.oscPhase = read ("oscPhase", p.oscPhase);
-    p.oscOn = read ("oscOn", 1.0f) > 0.5f;
-    p.clickOn = read ("clickOn", 1.0f) > 0.5f;
-    p.clickGain = read ("clickGain", p.clickGain);
-    p.clickPitch = read ("clickPitch", p.clickPitch);
-    p.clickStart = read ("clickStart", p.clickStart);
-    p.clickLength = read ("clickLength", p.clickLength);
-    p.clickHP = read ("clickHP", p.clickHP);
-    p.clickLP = read ("clickLP", p.clickLP);
-    p.distType = (int) read ("distType", 0.0f);
-    p.distAmt = read ("distAmt", p.distAmt);
-    p.distGain = read ("distGain", p.distGain);
-    p.distHP = read ("distHP", p.distHP);
-    p.distLP = read ("distLP", p.distLP);
-    p.eqShape = read ("eqShape", 0.0f) / 10.0f;
-    p.outGain = read ("outGain", p.outGain);
+    p.length = read (ParameterIDs::length, p.length);
+    p.pitchOffset = read (ParameterIDs::pitchOffset, p.pitchOffset);
+    p.keytrack = read (ParameterIDs::keytrack, 0.0f) > 0.5f;
+    p.velocity = read (ParameterIDs::velocity, p.velocity);
+    p.oscH2 = read (ParameterIDs::oscH2, p.oscH2);
+    p.oscH3 = read (ParameterIDs::oscH3, p.oscH3);
+    p.oscH4 = read (ParameterIDs::oscH4, p.oscH4);
+    p.oscDrive = read (ParameterIDs::oscDrive, p.oscDrive);
+    p.oscGain = read (ParameterIDs::oscGain, p.oscGain);
+    p.oscPhase = read (ParameterIDs::oscPhase, p.oscPhase);
+    p.oscOn = read (ParameterIDs::oscOn, 1.0f) > 0.5f;
+    p.clickOn = read (ParameterIDs::clickOn, 1.0f) > 0.5f;
+    p.clickGain = read (ParameterIDs::clickGain, p.clickGain);
+    p.clickPitch = read (ParameterIDs::clickPitch, p.clickPitch);
+    p.clickStart = read (ParameterIDs::clickStart, p.clickStart);
+    p.clickLength = read (ParameterIDs::clickLength, p.clickLength);
+    p.clickHP = read (ParameterIDs::clickHP, p.clickHP);
+    p.clickLP = read (ParameterIDs::clickLP, p.clickLP);
+    p.distType = (int) read (ParameterIDs::distType, 0.0f);
+    p.distAmt = read (ParameterIDs::distAmt, p.distAmt);
+    p.distGain = read (ParameterIDs::distGain, p.distGain);
+    p.distHP = read (ParameterIDs::distHP, p.distHP);
+    p.distLP = read (ParameterIDs::distLP, p.distLP);
+    p.eqShape = read (ParameterIDs::eqShape, 0.0f) / 10.0f;
+    p.outGain = read (ParameterIDs::outGain, p.outGain);
 
     // Crossed or equal click edges would shut the click out entirely: open the band instead.
     if (p.clickLP <= p.clickHP)

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-debian-packages.sh
+bash scripts/check-format.sh
 bash scripts/build.sh
 
 # Tests never touch the real user's files.

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace analysistest
+namespace analysisTestSignals
 {
 struct KickShape
 {
@@ -171,4 +171,4 @@ inline std::vector<CurvePoint> countedLocks (const EnvelopeCurve& pitch)
         }
     return out;
 }
-} // namespace analysistest
+} // namespace analysisTestSignals

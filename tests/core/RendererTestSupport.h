@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace rts
+namespace rendererTestSupport
 {
 struct Note
 {
@@ -167,4 +167,4 @@ inline bool allFinite (const std::vector<float>& s)
             return false;
     return true;
 }
-} // namespace rts
+} // namespace rendererTestSupport

@@ -1,5 +1,6 @@
 #include "BoomwrightProcessor.h"
-#include "TestSupport.h"
+#include "ParameterIDs.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,15 @@
 #include <future>
 #include <thread>
 
-using namespace testing_support;
+using namespace processorTestSupport;
 
 namespace
 {
 // Oscillator starting at its crest, no click: the first kick sample is large and known.
 void makeFirstSampleLoud (BoomwrightProcessor& processor)
 {
-    setParameter (processor, "oscPhase", 0.25f);
-    setParameter (processor, "clickOn", 0.0f);
+    setParameter (processor, ParameterIDs::oscPhase, 0.25f);
+    setParameter (processor, ParameterIDs::clickOn, 0.0f);
     flushAsyncUpdate (processor);
 }
 
@@ -232,7 +233,7 @@ TEST (AudioCallback, PublishedEditReachesTheOutputInTheNextBlock)
     BoomwrightProcessor edited, reference;
     for (auto* p : { &edited, &reference })
     {
-        setParameter (*p, "clickOn", 0.0f);
+        setParameter (*p, ParameterIDs::clickOn, 0.0f);
         flushAsyncUpdate (*p);
         p->prepareToPlay (48000.0, 512);
     }
@@ -285,7 +286,7 @@ TEST (AudioCallback, ClickChangeReachesTheRendererThroughTheAtomicPointer)
     BoomwrightProcessor withClick, withoutClick;
     for (auto* p : { &withClick, &withoutClick })
     {
-        setParameter (*p, "oscOn", 0.0f);
+        setParameter (*p, ParameterIDs::oscOn, 0.0f);
         flushAsyncUpdate (*p);
         p->prepareToPlay (48000.0, 512);
     }

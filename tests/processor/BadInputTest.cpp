@@ -1,12 +1,12 @@
 #include "BoomwrightProcessor.h"
-#include "TestSupport.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-using namespace testing_support;
+using namespace processorTestSupport;
 
 TEST (BadInput, LongerBlockThanAnnouncedIsRenderedWhole)
 {

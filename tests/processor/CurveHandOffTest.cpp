@@ -1,9 +1,10 @@
 #include "BoomwrightProcessor.h"
-#include "TestSupport.h"
+#include "ParameterIDs.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
-using namespace testing_support;
+using namespace processorTestSupport;
 
 namespace
 {
@@ -63,7 +64,7 @@ TEST (CurveHandOff, HalvingLengthKeepsEveryPointInPlaceInMilliseconds)
     flushAsyncUpdate (processor);
     const int countBefore = processor.changeCounter.load();
 
-    setParameter (processor, "length", 300.0f);
+    setParameter (processor, ParameterIDs::length, 300.0f);
     flushAsyncUpdate (processor);
 
     const auto s = snapshotOf (processor);
@@ -93,7 +94,7 @@ TEST (CurveHandOff, DoublingLengthStretchesOnlyTheLastSegment)
     processor.publishEnvelopes (withFallingDist());
     flushAsyncUpdate (processor);
 
-    setParameter (processor, "length", 1200.0f);
+    setParameter (processor, ParameterIDs::length, 1200.0f);
     flushAsyncUpdate (processor);
 
     const auto s = snapshotOf (processor);
@@ -112,7 +113,7 @@ TEST (CurveHandOff, PackedPointsKeepTheirOrderBeforeTheEnd)
     processor.publishEnvelopes (std::move (set));
     flushAsyncUpdate (processor);
 
-    setParameter (processor, "length", 150.0f); // four times shorter
+    setParameter (processor, ParameterIDs::length, 150.0f); // four times shorter
     flushAsyncUpdate (processor);
 
     expectPoints (snapshotOf (processor)->amp,
@@ -136,7 +137,7 @@ TEST (CurveHandOff, TinyLengthChangeRelaysNothingButStillPublishes)
     {
         SCOPED_TRACE (c.lastLengthOffset);
         BoomwrightProcessor processor;
-        setParameter (processor, "length", 400.0f);
+        setParameter (processor, ParameterIDs::length, 400.0f);
         const float length = processor.getKickParams().length;
         processor.lastLength = length + c.lastLengthOffset;
 
@@ -156,7 +157,7 @@ TEST (CurveHandOff, PitchOffsetChangePublishesWithoutMovingPoints)
 {
     BoomwrightProcessor processor;
     const auto before = snapshotOf (processor);
-    setParameter (processor, "pitchOffset", 5.0f);
+    setParameter (processor, ParameterIDs::pitchOffset, 5.0f);
     flushAsyncUpdate (processor);
     const auto after = snapshotOf (processor);
 
@@ -173,13 +174,13 @@ TEST (CurveHandOff, KnobsScaleTheirCurvesToTheirValue)
     set.harm.points = { { 0.0f, 0.5f }, { 0.4f, 0.25f }, { 1.0f, 0.1f } };
     processor.publishEnvelopes (std::move (set));
     flushAsyncUpdate (processor);
-    ASSERT_NEAR (processor.readRawParameter ("oscHarm"), 0.5f, 1.0e-6f);
+    ASSERT_NEAR (processor.readRawParameter (ParameterIDs::oscHarm), 0.5f, 1.0e-6f);
 
-    setParameter (processor, "oscHarm", 1.0f);
+    setParameter (processor, ParameterIDs::oscHarm, 1.0f);
     flushAsyncUpdate (processor);
     expectPoints (snapshotOf (processor)->harm, { { 0.0f, 1.0f }, { 0.4f, 0.5f }, { 1.0f, 0.2f } }, "harm");
 
-    setParameter (processor, "distMix", 0.25f);
+    setParameter (processor, ParameterIDs::distMix, 0.25f);
     flushAsyncUpdate (processor);
     expectPoints (snapshotOf (processor)->dist, { { 0.0f, 0.25f }, { 1.0f, 0.25f } }, "dist");
 }
@@ -187,7 +188,7 @@ TEST (CurveHandOff, KnobsScaleTheirCurvesToTheirValue)
 TEST (CurveHandOff, AFlatZeroCurveBecomesFlatAtTheKnobValue)
 {
     BoomwrightProcessor processor;
-    setParameter (processor, "oscHarm", 0.6f);
+    setParameter (processor, ParameterIDs::oscHarm, 0.6f);
     flushAsyncUpdate (processor);
     expectPoints (snapshotOf (processor)->harm, { { 0.0f, 0.6f }, { 1.0f, 0.6f } }, "harm");
 }
@@ -203,12 +204,12 @@ TEST (CurveHandOff, PublishingMovesTheKnobsToTheCurvePeaksAndTellsTheHost)
     set.dist.points = { { 0.0f, 0.4f }, { 1.0f, 0.1f } };
     processor.publishEnvelopes (std::move (set));
 
-    EXPECT_NEAR (processor.readRawParameter ("oscHarm"), 0.7f, 1.0e-6f);
-    EXPECT_NEAR (processor.readRawParameter ("distMix"), 0.4f, 1.0e-6f);
+    EXPECT_NEAR (processor.readRawParameter (ParameterIDs::oscHarm), 0.7f, 1.0e-6f);
+    EXPECT_NEAR (processor.readRawParameter (ParameterIDs::distMix), 0.4f, 1.0e-6f);
     ASSERT_EQ (spy.changes.size(), 2u);
-    EXPECT_EQ (spy.changes[0].first, indexOf (processor, "oscHarm"));
+    EXPECT_EQ (spy.changes[0].first, indexOf (processor, ParameterIDs::oscHarm));
     EXPECT_NEAR (spy.changes[0].second, 0.7f, 1.0e-6f);
-    EXPECT_EQ (spy.changes[1].first, indexOf (processor, "distMix"));
+    EXPECT_EQ (spy.changes[1].first, indexOf (processor, ParameterIDs::distMix));
     EXPECT_NEAR (spy.changes[1].second, 0.4f, 1.0e-6f);
 
     // The update that these changes schedule finds the peaks equal: it publishes the curves as they are.
@@ -243,7 +244,7 @@ TEST (CurveHandOff, PeaksWithinTheToleranceLeaveTheKnobsAlone)
 TEST (CurveHandOff, PublishingBakesThePhaseLockPlanForLengthAndRate)
 {
     BoomwrightProcessor processor;
-    setParameter (processor, "length", 450.0f);
+    setParameter (processor, ParameterIDs::length, 450.0f);
     flushAsyncUpdate (processor);
 
     processor.publishEnvelopes (makeLockedSet());

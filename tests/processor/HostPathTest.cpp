@@ -1,6 +1,6 @@
 // Loads the built VST3 bundle through the framework's own VST3 host, as a music host would.
 
-#include "TestSupport.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +78,10 @@ protected:
             instance->processBlock (buffer, midi);
             out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
             if (channels > 1)
+            {
                 for (int i = 0; i < 512; ++i)
                     EXPECT_EQ (buffer.getSample (1, i), buffer.getSample (0, i));
+            }
         }
         return out;
     }
@@ -127,12 +129,12 @@ TEST_F (HostPath, PlaysANoteAfterTheReportedLatency)
     EXPECT_EQ (waitForLatency(), 72);
 
     const auto out = playKick (70);
-    EXPECT_EQ (testing_support::firstSampleAbove (out, 0.0f), 72);
+    EXPECT_EQ (processorTestSupport::firstSampleAbove (out, 0.0f), 72);
     EXPECT_NEAR (out[72], 0.85f * std::pow (10.0f, -0.1f), 1.0e-3f);
 
     // A 600 ms kick: loud at its start, silent once its length has passed.
-    EXPECT_GT (testing_support::peakOf (out, 72, 72 + 4800), 0.5f);
-    EXPECT_EQ (testing_support::peakOf (out, 72 + 28900, 70 * 512), 0.0f);
+    EXPECT_GT (processorTestSupport::peakOf (out, 72, 72 + 4800), 0.5f);
+    EXPECT_EQ (processorTestSupport::peakOf (out, 72 + 28900, 70 * 512), 0.0f);
 }
 
 TEST_F (HostPath, StateSavedByTheHostRestoresTheParameters)
@@ -144,7 +146,7 @@ TEST_F (HostPath, StateSavedByTheHostRestoresTheParameters)
     ASSERT_TRUE (output != nullptr && keytrack != nullptr && clickPitch != nullptr);
 
     // Kicks of 70 blocks let each one die away before the next starts.
-    auto kickPeak = [this] { return testing_support::peakOf (playKick (70), 72); };
+    auto kickPeak = [this] { return processorTestSupport::peakOf (playKick (70), 72); };
 
     output->setValueNotifyingHost ((-20.0f + 48.0f) / 60.0f);
     keytrack->setValueNotifyingHost (1.0f);

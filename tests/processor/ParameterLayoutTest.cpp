@@ -1,12 +1,12 @@
 #include "ParameterLayout.h"
 #include "BoomwrightProcessor.h"
-#include "TestSupport.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using testing_support::setParameter;
+using processorTestSupport::setParameter;
 
 namespace
 {
@@ -274,7 +274,9 @@ TEST (ParameterLayout, FormattingRoundsAndNeverShowsNegativeZero)
             {
                 const auto text = format (w, 100);
                 if (text.startsWith ("-"))
+                {
                     EXPECT_TRUE (text.containsAnyOf ("123456789")) << decimals << " " << w << " " << text;
+                }
             }
         }
     }

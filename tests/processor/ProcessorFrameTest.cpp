@@ -1,10 +1,11 @@
 #include "BoomwrightProcessor.h"
 #include "CurveExpectations.h"
-#include "TestSupport.h"
+#include "ParameterIDs.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
-using testing_support::setParameter;
+using processorTestSupport::setParameter;
 
 TEST (ProcessorFrame, NewProcessorStartsFromTheDefaults)
 {
@@ -59,7 +60,7 @@ TEST (ProcessorFrame, FixedAnswersToTheFramework)
         EXPECT_TRUE (processor.getProgramName (index).isEmpty());
 
     EXPECT_EQ (processor.getTailLengthSeconds(), 3.0);
-    setParameter (processor, "length", 3000.0f);
+    setParameter (processor, ParameterIDs::length, 3000.0f);
     EXPECT_EQ (processor.getTailLengthSeconds(), 3.0);
 }
 
@@ -116,7 +117,7 @@ TEST (ProcessorFrame, FactoryMakesAnIndependentProcessorEachTime)
     ASSERT_NE (first, nullptr);
     ASSERT_NE (second, nullptr);
 
-    setParameter (*first, "length", 2000.0f);
+    setParameter (*first, ParameterIDs::length, 2000.0f);
     EXPECT_NEAR (first->getKickParams().length, 2000.0f, 0.01f);
     EXPECT_NEAR (second->getKickParams().length, 600.0f, 1.0e-3f);
 }
@@ -129,9 +130,10 @@ TEST (ProcessorFrame, ListensToTheFourCurveParametersOnly)
         float value;
         bool schedules;
     } cases[] = {
-        { "length", 900.0f, true },  { "pitchOffset", 3.0f, true }, { "oscHarm", 0.5f, true },
-        { "distMix", 0.25f, true },  { "oscGain", -6.0f, false },   { "eqShape", 4.0f, false },
-        { "keytrack", 1.0f, false },
+        { ParameterIDs::length, 900.0f, true },  { ParameterIDs::pitchOffset, 3.0f, true },
+        { ParameterIDs::oscHarm, 0.5f, true },   { ParameterIDs::distMix, 0.25f, true },
+        { ParameterIDs::oscGain, -6.0f, false }, { ParameterIDs::eqShape, 4.0f, false },
+        { ParameterIDs::keytrack, 1.0f, false },
     };
     for (const auto& c : cases)
     {

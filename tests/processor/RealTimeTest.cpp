@@ -1,25 +1,26 @@
 #include "AllocationCounter.h"
 #include "BoomwrightProcessor.h"
-#include "TestSupport.h"
+#include "ParameterIDs.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
-using namespace testing_support;
+using namespace processorTestSupport;
 
 namespace
 {
 void setFullChain (BoomwrightProcessor& processor)
 {
-    setParameter (processor, "oscHarm", 1.0f);
-    setParameter (processor, "oscH3", 0.5f);
-    setParameter (processor, "oscH4", 0.25f);
-    setParameter (processor, "oscDrive", 0.6f);
-    setParameter (processor, "clickHP", 300.0f);
-    setParameter (processor, "clickLP", 6000.0f);
-    setParameter (processor, "distType", 2.0f);
-    setParameter (processor, "distHP", 60.0f);
-    setParameter (processor, "distLP", 8000.0f);
-    setParameter (processor, "eqShape", 5.0f);
+    setParameter (processor, ParameterIDs::oscHarm, 1.0f);
+    setParameter (processor, ParameterIDs::oscH3, 0.5f);
+    setParameter (processor, ParameterIDs::oscH4, 0.25f);
+    setParameter (processor, ParameterIDs::oscDrive, 0.6f);
+    setParameter (processor, ParameterIDs::clickHP, 300.0f);
+    setParameter (processor, ParameterIDs::clickLP, 6000.0f);
+    setParameter (processor, ParameterIDs::distType, 2.0f);
+    setParameter (processor, ParameterIDs::distHP, 60.0f);
+    setParameter (processor, ParameterIDs::distLP, 8000.0f);
+    setParameter (processor, ParameterIDs::eqShape, 5.0f);
     flushAsyncUpdate (processor);
 }
 } // namespace

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace testing_support
+namespace processorTestSupport
 {
 // Sets a parameter from its plain value, as a host or the editor would.
 void setParameter (BoomwrightProcessor& processor, const char* id, float plainValue);
@@ -35,4 +35,4 @@ std::vector<std::vector<float>> render (BoomwrightProcessor& processor, int tota
 
 // A pitch curve with one locked point, so that the phase-lock plan is not empty.
 EnvelopeSet makeLockedSet();
-} // namespace testing_support
+} // namespace processorTestSupport

@@ -2,6 +2,7 @@
 // audio callback's real-time factor with the whole signal chain working.
 
 #include "BoomwrightProcessor.h"
+#include "ParameterIDs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,16 +35,16 @@ void BM_ProcessBlockFullChain (benchmark::State& state)
     EnvelopeSet curves;
     curves.harm = makeConstantCurve (1.0f);
     processor.publishEnvelopes (std::move (curves));
-    setPlain (processor, "oscH3", 0.5f);
-    setPlain (processor, "oscH4", 0.25f);
-    setPlain (processor, "oscDrive", 0.5f);
-    setPlain (processor, "clickHP", 300.0f);
-    setPlain (processor, "clickLP", 6000.0f);
-    setPlain (processor, "distType", 2.0f);
-    setPlain (processor, "distAmt", 0.6f);
-    setPlain (processor, "distHP", 60.0f);
-    setPlain (processor, "distLP", 8000.0f);
-    setPlain (processor, "eqShape", 5.0f);
+    setPlain (processor, ParameterIDs::oscH3, 0.5f);
+    setPlain (processor, ParameterIDs::oscH4, 0.25f);
+    setPlain (processor, ParameterIDs::oscDrive, 0.5f);
+    setPlain (processor, ParameterIDs::clickHP, 300.0f);
+    setPlain (processor, ParameterIDs::clickLP, 6000.0f);
+    setPlain (processor, ParameterIDs::distType, 2.0f);
+    setPlain (processor, ParameterIDs::distAmt, 0.6f);
+    setPlain (processor, ParameterIDs::distHP, 60.0f);
+    setPlain (processor, ParameterIDs::distLP, 8000.0f);
+    setPlain (processor, ParameterIDs::eqShape, 5.0f);
     processor.prepareToPlay (rate, blockSize);
 
     juce::AudioBuffer<float> buffer (2, blockSize);

@@ -7,7 +7,7 @@
 
 #include <limits>
 
-using namespace rts;
+using namespace rendererTestSupport;
 
 namespace
 {

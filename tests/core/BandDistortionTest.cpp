@@ -6,7 +6,7 @@
 
 #include <complex>
 
-using namespace rts;
+using namespace rendererTestSupport;
 
 namespace
 {

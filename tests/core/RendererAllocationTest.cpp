@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace rts;
+using namespace rendererTestSupport;
 
 namespace
 {

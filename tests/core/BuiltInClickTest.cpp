@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace rts;
+using namespace rendererTestSupport;
 
 namespace
 {

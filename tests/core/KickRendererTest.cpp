@@ -7,7 +7,7 @@
 
 #include <limits>
 
-using namespace rts;
+using namespace rendererTestSupport;
 
 namespace
 {
@@ -410,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P (
                                      } },
                        // The shaped band silenced, the whole signal in the band, mixed in fully: nothing remains.
                        SilenceCase { "band_gain_100", [] (KickParams& p) { p.distGain = -100.0f; } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (Renderer, MutedOutputStillShiftsTheDelayLine)
 {
@@ -624,7 +624,7 @@ INSTANTIATE_TEST_SUITE_P (
         BadInputCase { "distTypeOutOfRange", [] (KickParams& p) { p.distType = 99; } },
         BadInputCase { "distTypeNegative", [] (KickParams& p) { p.distType = -4; } },
         BadInputCase { "harmonicsNyquist", [] (KickParams& p) { p.pitchOffset = 60.0f; p.oscH2 = 1.0f; p.oscH4 = 1.0f; } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (Renderer, NaNLengthPlaysTheShortestKick)
 {

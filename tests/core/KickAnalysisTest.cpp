@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace analysistest;
+using namespace analysisTestSignals;
 
 namespace
 {
@@ -56,7 +56,9 @@ void expectWellFormed (const AnalysisResult& r, const AnalysisOptions& o, double
         EXPECT_EQ (p.c, 0.0f);
         EXPECT_EQ (p.lp, p.lock ? lockPhase : 0.0f);
         if (i > 0)
+        {
             EXPECT_GE (p.t, r.pitch.points[i - 1].t);
+        }
     }
 
     EXPECT_EQ (r.amp.linear, 1);
@@ -70,7 +72,9 @@ void expectWellFormed (const AnalysisResult& r, const AnalysisOptions& o, double
         EXPECT_TRUE (p.t >= 0.0f && p.t <= 1.0f) << "amp point " << i << " at " << p.t;
         EXPECT_FALSE (p.lock);
         if (i > 0)
+        {
             EXPECT_GE (p.t, r.amp.points[i - 1].t);
+        }
     }
 
     if (o.clickMode == 2)
@@ -322,9 +326,13 @@ TEST (KickAnalysisClick, ModesGiveResidualHighPassOrNothing)
     for (size_t i = 0; i < a.size(); ++i)
     {
         if (i <= lengthSamples)
+        {
             ASSERT_NEAR (click[i], a[i] - body[i], 1.0e-5f) << "sample " << i;
+        }
         else if (i > lengthSamples + 1)
+        {
             ASSERT_EQ (click[i], a[i]) << "past the length the recording is left as it is, sample " << i;
+        }
     }
 }
 
@@ -348,7 +356,9 @@ TEST (KickAnalysisCycles, SteadySixtyHertzSine)
         const float seconds = r.lengthMs / 1000.0f;
         for (const auto& p : r.amp.points)
             if (p.t * seconds > 0.02f && p.t * seconds < 0.47f)
+            {
                 EXPECT_NEAR (p.v, 1.0f, 0.02f) << "amp at " << p.t;
+            }
         EXPECT_EQ (r.amp.points.back().v, 0.0f);
 
         // The length ends at most 30 ms after the last cycle's end and never after the stretch.
@@ -633,7 +643,9 @@ TEST (KickAnalysisResynthesis, ResidualKeepsTheTopAndLittleOfTheBody)
         const double highRatio = bandEnergy (residual, true) / bandEnergy (recording, true);
         EXPECT_LT (lowRatio, 0.01) << c.name;
         if (k.clickLevel > 0.0)
+        {
             EXPECT_GT (highRatio, 0.9) << c.name << ": the click stays in the top";
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ private:
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
 } // namespace
 
-namespace testing_support
+namespace processorTestSupport
 {
 void setParameter (BoomwrightProcessor& processor, const char* id, float plainValue)
 {
@@ -119,4 +119,4 @@ EnvelopeSet makeLockedSet()
     set.pitch.points[2].lp = 0.8f;
     return set;
 }
-} // namespace testing_support
+} // namespace processorTestSupport

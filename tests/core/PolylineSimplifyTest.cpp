@@ -196,7 +196,9 @@ TEST (SimplifyPolylineStep, FlagsOnlyInsideTheStretchAndMatchesTheRecursiveForm)
         EXPECT_EQ (keep, expected) << "round " << round;
         for (int i = 0; i < n; ++i)
             if (i <= a || i >= b)
+            {
                 EXPECT_EQ (keep[(size_t) i], 0) << "index " << i;
+            }
     }
 }
 

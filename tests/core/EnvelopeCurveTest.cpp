@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P (
                        WorkedValue { "pitch", 0.9f, 50.0f, 0.0f }, WorkedValue { "amp", 0.275f, 0.785f, 5.0e-4f },
                        WorkedValue { "amp", 0.775f, 0.604f, 5.0e-4f },
                        WorkedValue { "clickAmp", 0.04f, 0.858f, 5.0e-4f }),
-    [] (const auto& info) { return std::string (info.param.curve) + "_" + std::to_string (info.index); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.curve) + "_" + std::to_string (testInfo.index); });
 
 TEST (ValueAt, DefaultPitchFirstSegmentBowsBelowLogChord)
 {
