@@ -62,3 +62,13 @@ void BoomwrightProcessor::queueGuiNote (float velocity)
     const juce::ScopedLock queue (guiMidiLock);
     guiMidi.addEvent (juce::MidiMessage::noteOn (1, 36, velocityByte), 0);
 }
+
+void BoomwrightProcessor::storeCurrentClick (std::shared_ptr<ClickSample> click)
+{
+    std::atomic_store (&currentClick, std::move (click));
+}
+
+std::shared_ptr<ClickSample> BoomwrightProcessor::getCurrentClick() const
+{
+    return std::atomic_load (&currentClick);
+}

@@ -26,7 +26,7 @@ BoomwrightProcessor::BoomwrightProcessor() :
 
     builtInClick = makeBuiltInClick();
     currentClickName = "Built-in click";
-    std::atomic_store (&currentClick, builtInClick);
+    storeCurrentClick (builtInClick);
 }
 
 BoomwrightProcessor::~BoomwrightProcessor()

@@ -60,6 +60,13 @@ public:
     // Queues a note-on of note 36 for the next audio block. Message thread only.
     void queueGuiNote (float velocity);
 
+    // Hands a new click to the audio thread, which picks it up at its next block. The click is
+    // never changed once made current. Message thread only.
+    void storeCurrentClick (std::shared_ptr<ClickSample> click);
+
+    // The click the audio thread plays (or is about to). Message thread only.
+    std::shared_ptr<ClickSample> getCurrentClick() const;
+
     juce::AudioProcessorValueTreeState parameterTree;
     PublishedEnvelopes publishedEnvelopes;
     juce::String presetName;

@@ -295,7 +295,7 @@ TEST (AudioCallback, ClickChangeReachesTheRendererThroughTheAtomicPointer)
     auto silentClick = std::make_shared<ClickSample>();
     silentClick->buffer.setSize (1, 4800);
     silentClick->buffer.clear();
-    std::atomic_store (&withoutClick.currentClick, silentClick);
+    withoutClick.storeCurrentClick (silentClick);
 
     const auto a = render (withClick, 4096, 512, { { 0 } })[0];
     const auto b = render (withoutClick, 4096, 512, { { 0 } })[0];

@@ -22,7 +22,7 @@ TEST (ProcessorFrame, NewProcessorStartsFromTheDefaults)
     EXPECT_EQ (processor.audioEnvelopes, nullptr);
     EXPECT_TRUE (processor.guiMidi.isEmpty());
 
-    const auto click = std::atomic_load (&processor.currentClick);
+    const auto click = processor.getCurrentClick();
     ASSERT_NE (click, nullptr);
     EXPECT_EQ (click, processor.builtInClick);
     EXPECT_GT (click->buffer.getNumSamples(), 0);
