@@ -11,6 +11,7 @@ packages=(
     libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    fonts-open-sans
     clang-format
 )
 

@@ -1,0 +1,514 @@
+#include "EnvelopeEditor.h"
+
+#include "CurveSampler.h"
+#include "EditorColours.h"
+#include "EditorFonts.h"
+#include "EnvelopeLabels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float minPitchHz = 20.0f; // the pitch axis' bottom edge
+constexpr float maxPitchHz = 4000.0f;
+constexpr float minSpan = 0.004f;
+constexpr float fullSpan = 0.999f; // a span of at least this counts as the whole kick
+constexpr float pointRadius = 9.0f;
+constexpr float handleRadius = 7.0f;
+constexpr float lastDrawnTime = 1.0001f; // points past this are neither drawn nor hit
+constexpr float viewTolerance = 0.0005f;
+constexpr float scrollbarHeight = 5.0f;
+constexpr float minThumbWidth = 14.0f;
+constexpr float waveformSamplesPerColumn = 3.0f;
+constexpr int maxLockMarkers = 6; // more locked points than this get no vertical markers
+
+namespace colours
+{
+constexpr juce::uint32 gridLine = 0x993a3e44;
+constexpr juce::uint32 gridLabel = 0xcc9aa0a6;
+constexpr juce::uint32 scrollTrack = 0x803a3e44;
+constexpr juce::uint32 thumb = 0xd94cc4a6;
+constexpr juce::uint32 waveform = 0x6be8eaed;
+constexpr juce::uint32 ghostCurve = 0x599aa0a6;
+constexpr juce::uint32 handle = 0xb24cc4a6;
+constexpr juce::uint32 lockMarker = 0x404cc4a6;
+constexpr juce::uint32 marqueeFill = 0x1f4cc4a6;
+constexpr juce::uint32 marqueeOutline = 0x994cc4a6;
+} // namespace colours
+
+float pitchAxisPosition (float hz)
+{
+    static const float logRange = std::log (maxPitchHz / minPitchHz);
+    return std::log (juce::jlimit (minPitchHz, maxPitchHz, hz) / minPitchHz) / logRange;
+}
+
+float plainAxisPosition (float v)
+{
+    return juce::jlimit (0.0f, 1.0f, v);
+}
+} // namespace
+
+EnvelopeEditor::EnvelopeEditor (BoomwrightProcessor& p) : processor (p)
+{
+    setOpaque (true);
+    setWantsKeyboardFocus (true);
+    refreshFromProcessor();
+}
+
+EnvelopeEditor::~EnvelopeEditor() = default;
+
+EnvelopeCurve& EnvelopeEditor::getCurrentCurve()
+{
+    switch (envelopeIndex)
+    {
+        case 0:
+            return envelopes.pitch;
+        case 1:
+            return envelopes.amp;
+        case 3:
+            return envelopes.dist;
+        case 4:
+            return envelopes.harm;
+        default:
+            return envelopes.clickAmp;
+    }
+}
+
+const EnvelopeCurve& EnvelopeEditor::getCurrentCurve() const
+{
+    return const_cast<EnvelopeEditor*> (this)->getCurrentCurve();
+}
+
+void EnvelopeEditor::setEnvelopeIndex (int index)
+{
+    envelopeIndex = index;
+    selection.clear();
+    refreshFromProcessor();
+}
+
+void EnvelopeEditor::setWaveform (const juce::AudioBuffer<float>& buffer, float seconds, double sampleRate)
+{
+    waveform.makeCopyOf (buffer, false);
+    waveformSeconds = seconds;
+    waveformSampleRate = sampleRate;
+    rebuildWaveformPath();
+}
+
+void EnvelopeEditor::refreshFromProcessor()
+{
+    // The lock is held only while the pointer is copied; the curves are copied outside it.
+    const auto published = processor.publishedEnvelopes.getEnvelopeSnapshot();
+    if (published != nullptr)
+        envelopes = *published;
+    repaint();
+}
+
+//==============================================================================
+float EnvelopeEditor::getPlotWidth() const
+{
+    return std::max (std::max ((float) getWidth() - plotLeft, 0.0f) - plotRightInset, 0.0f);
+}
+
+float EnvelopeEditor::getPlotHeight() const
+{
+    return std::max (std::max ((float) getHeight() - plotTop, 0.0f) - plotBottomInset, 0.0f);
+}
+
+juce::Rectangle<float> EnvelopeEditor::getPlotBounds() const
+{
+    return { plotLeft, plotTop, getPlotWidth(), getPlotHeight() };
+}
+
+juce::Rectangle<float> EnvelopeEditor::getTrackBounds() const
+{
+    return { plotLeft, plotTop + getPlotHeight() + 1.0f, getPlotWidth(), scrollbarHeight };
+}
+
+juce::Rectangle<float> EnvelopeEditor::getThumbBounds() const
+{
+    const float plotW = getPlotWidth();
+    const float span = getSpan();
+    const float width = std::max (plotW * span, minThumbWidth);
+    const float x =
+        span >= fullSpan ? plotLeft : plotLeft + viewStart / std::max (1.0f - span, 1.0e-6f) * (plotW - width);
+    return { x, plotTop + getPlotHeight() + 1.0f, width, scrollbarHeight };
+}
+
+float EnvelopeEditor::timeToX (float t) const
+{
+    return plotLeft + (juce::jlimit (0.0f, 1.0f, t) - viewStart) / std::max (getSpan(), 1.0e-6f) * getPlotWidth();
+}
+
+float EnvelopeEditor::xToTime (float x) const
+{
+    // A plot of no width (the component smaller than its insets) reads as its left edge.
+    const float plotW = getPlotWidth();
+    const float fraction = plotW > 0.0f ? juce::jlimit (0.0f, 1.0f, (x - plotLeft) / plotW) : 0.0f;
+    return juce::jlimit (0.0f, 1.0f, viewStart + getSpan() * fraction);
+}
+
+float EnvelopeEditor::getPitchOffsetFactor() const
+{
+    return std::pow (2.0f, processor.getKickParams().pitchOffset / 12.0f);
+}
+
+float EnvelopeEditor::valueToY (float v) const
+{
+    return valueToY (v, getPitchOffsetFactor());
+}
+
+float EnvelopeEditor::valueToY (float v, float pitchFactor) const
+{
+    const float n = envelopeIndex == 0 ? pitchAxisPosition (v * pitchFactor) : plainAxisPosition (v);
+    return plotTop + getPlotHeight() - n * getPlotHeight();
+}
+
+float EnvelopeEditor::yToValue (float y) const
+{
+    // A plot of no height reads as its bottom edge.
+    const float plotH = getPlotHeight();
+    const float n = plotH > 0.0f ? juce::jlimit (0.0f, 1.0f, (plotTop + plotH - y) / plotH) : 0.0f;
+    if (envelopeIndex != 0)
+        return n;
+    return minPitchHz * std::pow (maxPitchHz / minPitchHz, n) / getPitchOffsetFactor();
+}
+
+//==============================================================================
+juce::Point<float> EnvelopeEditor::getHandlePosition (int segment) const
+{
+    return getHandlePosition (segment, getPitchOffsetFactor());
+}
+
+juce::Point<float> EnvelopeEditor::getHandlePosition (int segment, float pitchFactor) const
+{
+    const auto& curve = getCurrentCurve();
+    const auto& a = curve.points[(size_t) segment];
+    const auto& b = curve.points[(size_t) segment + 1];
+    const float middle = a.t + (b.t - a.t) * 0.5f;
+    return { timeToX (middle), valueToY (curve.valueAt (middle), pitchFactor) };
+}
+
+int EnvelopeEditor::findPointAt (juce::Point<float> position) const
+{
+    const float pitchFactor = getPitchOffsetFactor();
+    const auto& points = getCurrentCurve().points;
+    for (int i = (int) points.size() - 1; i >= 0; --i)
+    {
+        const auto& point = points[(size_t) i];
+        if (point.t > lastDrawnTime || point.t < viewStart - viewTolerance || point.t > viewEnd + viewTolerance)
+            continue;
+        const juce::Point<float> at (timeToX (point.t), valueToY (point.v, pitchFactor));
+        if (at.getDistanceFrom (position) < pointRadius)
+            return i;
+    }
+    return -1;
+}
+
+int EnvelopeEditor::findHandleAt (juce::Point<float> position) const
+{
+    const float pitchFactor = getPitchOffsetFactor();
+    const auto& points = getCurrentCurve().points;
+    for (int i = 0; i + 1 < (int) points.size(); ++i)
+    {
+        if (points[(size_t) i + 1].t > lastDrawnTime)
+            continue;
+        if (getHandlePosition (i, pitchFactor).getDistanceFrom (position) < handleRadius)
+            return i;
+    }
+    return -1;
+}
+
+//==============================================================================
+void EnvelopeEditor::zoomView (float anchor, float factor)
+{
+    const float span = getSpan();
+    const float newSpan = juce::jlimit (minSpan, 1.0f, span * factor);
+    const float fraction = span > 0.0f ? (anchor - viewStart) / span : 0.5f;
+    float start = anchor - newSpan * fraction;
+    start = start < 0.0f ? 0.0f : std::min (1.0f - newSpan, start);
+    viewStart = start;
+    viewEnd = start + newSpan;
+    rebuildWaveformPath();
+}
+
+void EnvelopeEditor::panView (float delta)
+{
+    const float span = getSpan();
+    float start = viewStart + delta;
+    start = start < 0.0f ? 0.0f : std::min (1.0f - span, start);
+    viewStart = start;
+    viewEnd = start + span;
+    rebuildWaveformPath();
+}
+
+void EnvelopeEditor::resetView()
+{
+    viewStart = 0.0f;
+    viewEnd = 1.0f;
+    rebuildWaveformPath();
+}
+
+void EnvelopeEditor::rebuildWaveformPath()
+{
+    waveformPath.clear();
+
+    const float plotW = getPlotWidth();
+    const int numSamples = waveform.getNumSamples();
+    // A plot of no width has no columns to decimate into.
+    if (numSamples == 0 || waveform.getNumChannels() == 0 || getWidth() <= 0 || plotW <= 0.0f)
+    {
+        repaint();
+        return;
+    }
+
+    const double samplesPerUnit = (double) waveformSeconds * waveformSampleRate;
+    const auto step = std::max (
+        (juce::int64) ((double) getSpan() * samplesPerUnit / ((double) plotW * (double) waveformSamplesPerColumn)),
+        (juce::int64) 1);
+    const float halfHeight = getPlotHeight() * 0.5f;
+    const float middle = plotTop + halfHeight;
+    const float* samples = waveform.getReadPointer (0);
+
+    // From one step before the visible range to just past its end; one sample per vertex.
+    bool first = true;
+    for (auto i = std::max ((juce::int64) ((double) viewStart * samplesPerUnit) - step, (juce::int64) 0);
+         i < numSamples; i += step)
+    {
+        const auto t = (float) ((double) i / samplesPerUnit);
+        if (t > viewEnd + 0.001f)
+            break;
+        const float s = juce::jlimit (-1.0f, 1.0f, samples[i]);
+        const juce::Point<float> vertex (timeToX (t), middle - s * (halfHeight - 2.0f));
+        if (first)
+            waveformPath.startNewSubPath (vertex);
+        else
+            waveformPath.lineTo (vertex);
+        first = false;
+    }
+    repaint();
+}
+
+juce::Path EnvelopeEditor::buildEnvelopePath (const EnvelopeCurve& curve, bool pitchAxis) const
+{
+    return buildEnvelopePath (curve, pitchAxis, getPitchOffsetFactor());
+}
+
+juce::Path EnvelopeEditor::buildEnvelopePath (const EnvelopeCurve& curve, bool pitchAxis, float pitchFactor) const
+{
+    juce::Path path;
+    const float plotW = getPlotWidth();
+    const float plotH = getPlotHeight();
+    const float bottom = plotTop + plotH;
+    const float span = getSpan();
+    const int columns = (int) plotW;
+    path.preallocateSpace (3 * (columns + 1));
+
+    // Column times only grow, so the sampler walks the segments once (same values as valueAt).
+    CurveSampler sampler;
+    sampler.begin (curve);
+    for (int i = 0; i <= columns; ++i)
+    {
+        const float fraction = plotW > 0.0f ? juce::jlimit (0.0f, 1.0f, (float) i / plotW) : 0.0f;
+        const float t = juce::jlimit (0.0f, 1.0f, viewStart + span * fraction);
+        const float v = sampler.valueAt (t);
+        const float n = pitchAxis ? pitchAxisPosition (v * pitchFactor) : plainAxisPosition (v);
+        const juce::Point<float> vertex (plotLeft + (float) i, bottom - n * plotH);
+        if (i == 0)
+            path.startNewSubPath (vertex);
+        else
+            path.lineTo (vertex);
+    }
+    return path;
+}
+
+void EnvelopeEditor::drawGhostEnvelope (juce::Graphics& g, const EnvelopeCurve& curve) const
+{
+    g.setColour (juce::Colour (colours::ghostCurve));
+    g.strokePath (buildEnvelopePath (curve, false),
+                  juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+//==============================================================================
+void EnvelopeEditor::mouseExit (const juce::MouseEvent&)
+{
+    hoverPoint = -1;
+    hoverHandle = -1;
+    repaint();
+}
+
+void EnvelopeEditor::resized()
+{
+    rebuildWaveformPath();
+}
+
+void EnvelopeEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (editorColours::sunkenFill));
+
+    // One reading of the parameters for the whole drawing.
+    const auto params = processor.getKickParams();
+    const float lengthMs = params.length;
+    const float pitchFactor = std::pow (2.0f, params.pitchOffset / 12.0f);
+    g.setFont (makeUiFont (9.5f, juce::Font::plain));
+
+    paintTimeGrid (g, lengthMs);
+    if (getSpan() < fullSpan)
+        paintZoomControls (g);
+    paintValueGrid (g, pitchFactor);
+
+    if (! waveformPath.isEmpty())
+    {
+        g.setColour (juce::Colour (colours::waveform));
+        g.strokePath (waveformPath,
+                      juce::PathStrokeType (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+
+    // The pitch tab shows the amp curve behind it, the amp tab the click amp curve.
+    if (envelopeIndex == 0)
+        drawGhostEnvelope (g, envelopes.amp);
+    else if (envelopeIndex == 1)
+        drawGhostEnvelope (g, envelopes.clickAmp);
+
+    g.setColour (juce::Colour (editorColours::accent));
+    g.strokePath (buildEnvelopePath (getCurrentCurve(), envelopeIndex == 0, pitchFactor),
+                  juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
+    paintHandles (g, pitchFactor);
+    paintPoints (g, pitchFactor, lengthMs);
+
+    if (marqueeActive)
+    {
+        g.setColour (juce::Colour (colours::marqueeFill));
+        g.fillRect (marqueeRect);
+        g.setColour (juce::Colour (colours::marqueeOutline));
+        g.drawRect (marqueeRect, 1.0f);
+    }
+}
+
+void EnvelopeEditor::paintTimeGrid (juce::Graphics& g, float lengthMs) const
+{
+    const int lineHeight = (int) getPlotHeight();
+    const float labelTop = (float) (int) (plotTop + getPlotHeight()) + 5.0f;
+    for (const auto& line : makeTimeGrid (viewStart, viewEnd, lengthMs))
+    {
+        const int x = juce::roundToInt (timeToX ((float) (line.position / (double) lengthMs)));
+        g.setColour (juce::Colour (colours::gridLine));
+        g.fillRect (x, (int) plotTop, 1, lineHeight);
+        g.setColour (juce::Colour (colours::gridLabel));
+        g.drawText (line.label, juce::Rectangle<float> ((float) x - 28.0f, labelTop, 56.0f, 12.0f),
+                    juce::Justification::centred, true);
+    }
+}
+
+void EnvelopeEditor::paintZoomControls (juce::Graphics& g) const
+{
+    const float plotRight = plotLeft + getPlotWidth();
+    g.setFont (makeUiFont (9.5f, juce::Font::plain));
+    g.setColour (juce::Colour (editorColours::dimText));
+    g.drawText (makeZoomReadout (getSpan()),
+                juce::Rectangle<float> ((float) (int) plotRight - 360.0f, 1.0f, 360.0f, 12.0f),
+                juce::Justification::centredRight, true);
+
+    g.setColour (juce::Colour (colours::scrollTrack));
+    g.fillRoundedRectangle (getTrackBounds(), 2.5f);
+    g.setColour (juce::Colour (draggingThumb ? editorColours::lightText : colours::thumb));
+    g.fillRoundedRectangle (getThumbBounds(), 2.5f);
+}
+
+void EnvelopeEditor::paintValueGrid (juce::Graphics& g, float pitchFactor) const
+{
+    const int lineWidth = (int) getPlotWidth();
+    for (const auto& line : makeValueGrid (envelopeIndex == 0))
+    {
+        const int y = juce::roundToInt (valueToY ((float) line.position, pitchFactor));
+        g.setColour (juce::Colour (colours::gridLine));
+        g.fillRect ((int) plotLeft, y, lineWidth, 1);
+        g.setColour (juce::Colour (colours::gridLabel));
+        g.drawText (line.label, juce::Rectangle<float> (0.0f, (float) y - 6.0f, 46.0f, 12.0f),
+                    juce::Justification::centredRight, true);
+    }
+}
+
+void EnvelopeEditor::paintHandles (juce::Graphics& g, float pitchFactor) const
+{
+    const auto& points = getCurrentCurve().points;
+    for (int i = 0; i + 1 < (int) points.size(); ++i)
+    {
+        if (points[(size_t) i + 1].t > lastDrawnTime)
+            continue;
+        const auto at = getHandlePosition (i, pitchFactor);
+        const bool hot = i == hoverHandle || i == dragHandle;
+        g.setColour (juce::Colour (hot ? editorColours::lightText : colours::handle));
+        g.fillEllipse (at.x - 2.5f, at.y - 2.5f, 5.0f, 5.0f);
+    }
+}
+
+void EnvelopeEditor::paintPoints (juce::Graphics& g, float pitchFactor, float lengthMs) const
+{
+    using namespace editorColours;
+    const auto& points = getCurrentCurve().points;
+    const auto lockedCount = std::count_if (points.begin(), points.end(), [] (const auto& p) { return p.lock; });
+    const int markerHeight = (int) getPlotHeight();
+
+    for (int k = 0; k < (int) points.size(); ++k)
+    {
+        const auto& point = points[(size_t) k];
+        if (point.t > lastDrawnTime || point.t < viewStart - viewTolerance || point.t > viewEnd + viewTolerance)
+            continue;
+
+        const float x = timeToX (point.t);
+        const float y = valueToY (point.v, pitchFactor);
+        const bool hot = k == hoverPoint || k == dragPoint;
+        const bool marked = hot || selection.count (k) > 0;
+        const juce::Colour outlineColour (marked ? lightText : accent);
+
+        if (point.lock)
+        {
+            if (lockedCount <= maxLockMarkers)
+            {
+                g.setColour (juce::Colour (colours::lockMarker));
+                g.fillRect ((int) x, (int) plotTop, 1, markerHeight);
+            }
+            g.setColour (juce::Colour (sunkenFill));
+            g.fillRect (x - 5.5f, y - 5.5f, 11.0f, 11.0f);
+            g.setColour (outlineColour);
+            g.drawRect (x - 5.0f, y - 5.0f, 10.0f, 10.0f, 1.6f);
+            if (marked)
+                g.fillRect (x - 2.5f, y - 2.5f, 5.0f, 5.0f);
+        }
+        else
+        {
+            g.setColour (juce::Colour (sunkenFill));
+            g.fillEllipse (x - 5.0f, y - 5.0f, 10.0f, 10.0f);
+            g.setColour (outlineColour);
+            g.drawEllipse (x - 4.5f, y - 4.5f, 9.0f, 9.0f, 1.6f);
+            if (marked)
+                g.fillEllipse (x - 2.5f, y - 2.5f, 5.0f, 5.0f);
+        }
+
+        // At once, so that later points may cover it.
+        if (hot)
+            paintPointInfo (g, point, { x, y }, pitchFactor, lengthMs);
+    }
+}
+
+void EnvelopeEditor::paintPointInfo (juce::Graphics& g, const CurvePoint& point, juce::Point<float> at,
+                                     float pitchFactor, float lengthMs) const
+{
+    const auto text = makePointInfoText (point, envelopeIndex == 0, pitchFactor, lengthMs);
+    const auto font = makeUiFont (11.0f, juce::Font::plain);
+    const float width = font.getStringWidthFloat (text) + 12.0f;
+    const float plotRight = plotLeft + getPlotWidth();
+    const juce::Rectangle<float> box (std::min (plotRight - width, at.x + 12.0f), std::max (at.y - 24.0f, plotTop),
+                                      width, 16.0f);
+
+    g.setColour (juce::Colour (editorColours::raisedFill));
+    g.fillRoundedRectangle (box, 3.0f);
+    g.setColour (juce::Colour (editorColours::lightText));
+    g.setFont (font);
+    g.drawText (
+        text,
+        juce::Rectangle<float> ((float) (int) box.getX() + 6.0f, (float) (int) box.getY(), (float) (int) width, 16.0f),
+        juce::Justification::centredLeft, true);
+}
