@@ -21,6 +21,7 @@ constexpr float viewTolerance = 0.0005f;
 constexpr float scrollbarHeight = 5.0f;
 constexpr float minThumbWidth = 14.0f;
 constexpr float waveformSamplesPerColumn = 3.0f;
+constexpr int waveformPieceVertices = 32;
 constexpr int maxLockMarkers = 6; // more locked points than this get no vertical markers
 
 namespace colours
@@ -252,6 +253,7 @@ void EnvelopeEditor::resetView()
 void EnvelopeEditor::rebuildWaveformPath()
 {
     waveformPath.clear();
+    waveformImageValid = false;
 
     const float plotW = getPlotWidth();
     const int numSamples = waveform.getNumSamples();
@@ -358,11 +360,7 @@ void EnvelopeEditor::paint (juce::Graphics& g)
     paintValueGrid (g, pitchFactor);
 
     if (! waveformPath.isEmpty())
-    {
-        g.setColour (juce::Colour (colours::waveform));
-        g.strokePath (waveformPath,
-                      juce::PathStrokeType (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
+        paintWaveform (g);
 
     // The pitch tab shows the amp curve behind it, the amp tab the click amp curve.
     if (envelopeIndex == 0)
@@ -384,6 +382,56 @@ void EnvelopeEditor::paint (juce::Graphics& g)
         g.setColour (juce::Colour (colours::marqueeOutline));
         g.drawRect (marqueeRect, 1.0f);
     }
+}
+
+void EnvelopeEditor::paintWaveform (juce::Graphics& g)
+{
+    // Drawn at the device's resolution, so that at 100 % the cached pixels land one to one.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int width = juce::roundToInt ((float) getWidth() * scale);
+    const int height = juce::roundToInt ((float) getHeight() * scale);
+    if (width <= 0 || height <= 0)
+        return;
+
+    if (! waveformImageValid || scale != waveformImageScale || waveformImage.getWidth() != width ||
+        waveformImage.getHeight() != height)
+    {
+        if (waveformImage.getWidth() == width && waveformImage.getHeight() == height)
+            waveformImage.clear (waveformImage.getBounds());
+        else
+            waveformImage = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+
+        // Opaque, in short pieces: a piece's edge table stays small, and where pieces meet the
+        // opaque strokes merge as one. The whole outline gets its translucency at the blit.
+        juce::Graphics imageGraphics (waveformImage);
+        imageGraphics.addTransform (juce::AffineTransform::scale (scale));
+        imageGraphics.setColour (juce::Colour (colours::waveform).withAlpha (1.0f));
+        const juce::PathStrokeType stroke (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+        juce::Path piece;
+        int vertices = 0;
+        for (juce::Path::Iterator i (waveformPath); i.next();)
+        {
+            if (i.elementType == juce::Path::Iterator::startNewSubPath || vertices == 0)
+                piece.startNewSubPath (i.x1, i.y1);
+            else
+                piece.lineTo (i.x1, i.y1);
+            if (++vertices == waveformPieceVertices)
+            {
+                imageGraphics.strokePath (piece, stroke);
+                piece.clear();
+                piece.startNewSubPath (i.x1, i.y1);
+                vertices = 1;
+            }
+        }
+        if (vertices > 1)
+            imageGraphics.strokePath (piece, stroke);
+        waveformImageScale = scale;
+        waveformImageValid = true;
+    }
+
+    g.setOpacity (juce::Colour (colours::waveform).getFloatAlpha());
+    g.drawImageTransformed (waveformImage, juce::AffineTransform::scale (1.0f / scale));
+    g.setOpacity (1.0f);
 }
 
 void EnvelopeEditor::paintTimeGrid (juce::Graphics& g, float lengthMs) const

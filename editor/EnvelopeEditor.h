@@ -114,6 +114,10 @@ private:
     juce::Point<float> getHandlePosition (int segment, float pitchFactor) const;
     juce::Path buildEnvelopePath (const EnvelopeCurve& curve, bool pitchAxis, float pitchFactor) const;
 
+    // Strokes waveformPath through a cached image: a long kick's outline is thousands of
+    // overlapping segments, too slow to stroke at every repaint of a drag.
+    void paintWaveform (juce::Graphics& g);
+
     void paintTimeGrid (juce::Graphics& g, float lengthMs) const;
     void paintZoomControls (juce::Graphics& g) const;
     void paintValueGrid (juce::Graphics& g, float pitchFactor) const;
@@ -121,6 +125,10 @@ private:
     void paintPoints (juce::Graphics& g, float pitchFactor, float lengthMs) const;
     void paintPointInfo (juce::Graphics& g, const CurvePoint& point, juce::Point<float> at, float pitchFactor,
                          float lengthMs) const;
+
+    juce::Image waveformImage; // waveformPath stroked at waveformImageScale physical pixels per px
+    float waveformImageScale = 0.0f;
+    bool waveformImageValid = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EnvelopeEditor)
 };

@@ -7,6 +7,9 @@
 namespace
 {
 constexpr int maxTimeLines = 12;
+// A length read back through the parameter's skewed range comes out a hair off (600 ms as
+// 600.00006): that must not tip the grid to the next coarser step.
+constexpr float stepTolerance = 1.0e-4f;
 constexpr float timeGridSteps[] = { 0.1f,  0.2f,  0.5f,  1.0f,   2.0f,   5.0f,   10.0f,
                                     20.0f, 25.0f, 50.0f, 100.0f, 200.0f, 250.0f, 500.0f };
 constexpr int middleCOctave = 3; // note 60 is C3, so the kick's range reads C0..C6
@@ -20,7 +23,7 @@ juce::String noteName (int note)
 float chooseTimeGridStep (float visibleMs)
 {
     for (float step : timeGridSteps)
-        if (visibleMs / step <= (float) maxTimeLines)
+        if (visibleMs / step <= (float) maxTimeLines * (1.0f + stepTolerance))
             return step;
     return timeGridSteps[std::size (timeGridSteps) - 1];
 }

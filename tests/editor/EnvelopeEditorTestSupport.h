@@ -48,6 +48,9 @@ protected:
         return curve;
     }
 
+    // A pitch curve that is hz at every time.
+    static EnvelopeCurve pitchCurveOf (float hz) { return pitchCurve ({ { 0.0f, hz }, { 1.0f, hz } }); }
+
     BoomwrightProcessor processor;
     EnvelopeEditor editor { processor };
 };

@@ -19,9 +19,10 @@ TEST (TimeGrid, StepIsTheFirstThatGivesAtMostTwelveLines)
     {
         float visibleMs, step;
     } table[] = {
-        { 1.0f, 0.1f },      { 1.2f, 0.1f },      { 1.3f, 0.2f },    { 6.0f, 0.5f },     { 12.0f, 1.0f },
-        { 100.0f, 10.0f },   { 250.0f, 25.0f },   { 600.0f, 50.0f }, { 601.0f, 100.0f }, { 3000.0f, 250.0f },
-        { 3001.0f, 500.0f }, { 9000.0f, 500.0f }, // beyond the table the step stays 500 ms
+        { 1.0f, 0.1f },        { 1.2f, 0.1f },      { 1.3f, 0.2f },    { 6.0f, 0.5f },     { 12.0f, 1.0f },
+        { 100.0f, 10.0f },     { 250.0f, 25.0f },   { 600.0f, 50.0f }, { 601.0f, 100.0f }, { 3000.0f, 250.0f },
+        { 3001.0f, 500.0f },   { 9000.0f, 500.0f }, // beyond the table the step stays 500 ms
+        { 600.00006f, 50.0f },                      // 600 ms as the skewed Length range hands it back
     };
     for (const auto& row : table)
         EXPECT_FLOAT_EQ (chooseTimeGridStep (row.visibleMs), row.step) << row.visibleMs << " ms";

@@ -1,4 +1,5 @@
 #include "ThudLookAndFeel.h"
+#include "ArrowButton.h"
 #include "EditorColours.h"
 #include "EditorTestSupport.h"
 #include "UiFont.h"
@@ -374,4 +375,57 @@ TEST (RotarySliderDrawing, TheSmallShapeKnobsPointerStaysOnItsOwnSide)
     // The 66 px knob reaches past the middle of its body, as ever.
     EXPECT_NEAR (pointerReach (paintKnob (lookAndFeel, 66, 0.3f), { 33.0f, 33.0f }, rotaryStart + 0.3f * 1.6f * pi),
                  (7.35f + 17.0f) / 2.0f, 1.0f);
+}
+
+TEST (ThudLookAndFeelSnapshot, DrawsTheControlsOfTheWindow)
+{
+    ThudLookAndFeel lookAndFeel;
+    juce::Component panel;
+    juce::TextButton play ("PLAY"), init ("INIT");
+    juce::ToggleButton keytrack ("KEYTRACK"), oscillator ("OSC");
+    juce::Slider length (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
+    juce::Slider harm (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    juce::Slider shape (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    juce::Slider disabledKnob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    juce::ComboBox presets;
+    juce::Label caption ("caption", "LENGTH");
+    ArrowButton undo (false), redo (true);
+
+    panel.setLookAndFeel (&lookAndFeel);
+    panel.setOpaque (true);
+    panel.setSize (420, 130);
+    play.setClickingTogglesState (true);
+    play.setToggleState (true, juce::dontSendNotification);
+    oscillator.setToggleState (true, juce::dontSendNotification);
+    length.setRange (50.0, 3000.0);
+    length.setValue (600.0);
+    harm.setValue (0.3);
+    shape.setRange (-1.0, 1.0);
+    shape.setValue (0.4);
+    disabledKnob.setValue (0.7);
+    disabledKnob.setEnabled (false);
+    presets.addItem ("default", 1);
+    presets.setSelectedId (1);
+
+    const std::pair<juce::Component*, juce::Rectangle<int>> layout[] = {
+        { &presets, { 10, 10, 160, 24 } }, { &undo, { 180, 10, 28, 24 } },         { &redo, { 208, 10, 28, 24 } },
+        { &init, { 250, 10, 60, 24 } },    { &play, { 316, 10, 72, 24 } },         { &caption, { 10, 44, 54, 26 } },
+        { &length, { 68, 44, 200, 26 } },  { &keytrack, { 280, 44, 96, 26 } },     { &oscillator, { 10, 80, 70, 24 } },
+        { &harm, { 100, 60, 66, 66 } },    { &disabledKnob, { 180, 60, 66, 66 } }, { &shape, { 270, 80, 30, 30 } },
+    };
+    for (const auto& [component, bounds] : layout)
+    {
+        panel.addAndMakeVisible (component);
+        component->setBounds (bounds);
+    }
+
+    const auto image = paintImage (420, 130,
+                                   [&] (juce::Graphics& g)
+                                   {
+                                       g.fillAll (lookAndFeel.findColour (juce::ResizableWindow::backgroundColourId));
+                                       panel.paintEntireComponent (g, true);
+                                   });
+    EXPECT_TRUE (coloursMatch (image.getPixelAt (350, 22), accent, 0)) << "PLAY, toggled on";
+    writeSnapshot (image, "controls");
+    panel.setLookAndFeel (nullptr);
 }
