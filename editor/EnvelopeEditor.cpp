@@ -327,7 +327,7 @@ juce::Path EnvelopeEditor::buildEnvelopePath (const EnvelopeCurve& curve, bool p
 void EnvelopeEditor::drawGhostEnvelope (juce::Graphics& g, const EnvelopeCurve& curve) const
 {
     g.setColour (juce::Colour (colours::ghostCurve));
-    g.strokePath (buildEnvelopePath (curve, false),
+    g.strokePath (buildEnvelopePath (curve, false, 1.0f), // the plain axis ignores the pitch offset
                   juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
