@@ -60,6 +60,16 @@ public:
     // Queues a note-on of note 36 for the next audio block. Message thread only.
     void queueGuiNote (float velocity);
 
+    // The edit history: curves, Length and Pitch Offset. At most 64 undo steps. Message thread only.
+    static constexpr size_t maxUndoSteps = 64;
+    UndoSnapshot makeSnapshot();
+    // Records the current state before an edit; empties the redo stack.
+    void pushUndo();
+    void undo();
+    void redo();
+    // Makes a snapshot the current state without re-laying its curve times.
+    void applySnapshot (const UndoSnapshot& snapshot);
+
     // Hands a new click to the audio thread, which picks it up at its next block. The click is
     // never changed once made current. Message thread only.
     void storeCurrentClick (std::shared_ptr<ClickSample> click);
