@@ -12,6 +12,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     clang-format
+    # only for regenerating resources/ (the wordmark's typeface)
+    fonts-dejavu-core
 )
 
 missing=()
