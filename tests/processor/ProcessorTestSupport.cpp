@@ -1,4 +1,5 @@
 #include "ProcessorTestSupport.h"
+#include "SpecialFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,22 @@ std::vector<std::vector<float>> render (BoomwrightProcessor& processor, int tota
             std::copy (buffer.getReadPointer (c), buffer.getReadPointer (c) + n, out[(size_t) c].begin() + start);
     }
     return out;
+}
+
+juce::File userMakerFolder()
+{
+    return getDocumentsFolder().getChildFile ("Velmora Audio");
+}
+
+juce::File commonMakerFolder()
+{
+    return getCommonApplicationDataFolder().getChildFile ("Velmora Audio");
+}
+
+void removeUserFolders()
+{
+    userMakerFolder().deleteRecursively();
+    commonMakerFolder().deleteRecursively();
 }
 
 EnvelopeSet makeLockedSet()
