@@ -1,4 +1,5 @@
 #include "EmbeddedClick.h"
+#include "Base64Text.h"
 #include "BoundedAudioReading.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -10,22 +11,21 @@ namespace
 {
 constexpr int embeddedBitsPerSample = 24;
 constexpr int flacQualityOption = 5;
+constexpr int encodeBlockSize = 8192;
+
 } // namespace
 
 juce::String encodeEmbeddedClick (const ClickSample& click, double& scale)
 {
     const int numSamples = click.buffer.getNumSamples();
-    juce::AudioBuffer<float> mono (1, numSamples);
-    if (click.buffer.getNumChannels() > 0 && ! click.buffer.hasBeenCleared())
-        mono.copyFrom (0, 0, click.buffer, 0, 0, numSamples);
-    else
-        mono.clear();
+    const bool silent = click.buffer.getNumChannels() == 0 || click.buffer.hasBeenCleared();
 
-    scale = std::max ((double) mono.getMagnitude (0, 0, numSamples), 1.0);
-    if (scale > 1.0)
-        mono.applyGain ((float) (1.0 / scale));
+    scale = silent ? 1.0 : std::max ((double) click.buffer.getMagnitude (0, 0, numSamples), 1.0);
+    const auto gain = (float) (1.0 / scale);
 
-    juce::MemoryBlock flacBytes;
+    // Room for the whole stream up front: 24-bit FLAC never needs much more than the raw samples, and
+    // one allocation saves the copies of a growing block. The stream trims it to what was written.
+    juce::MemoryBlock flacBytes ((size_t) numSamples * 3 + 8192);
     auto stream = std::make_unique<juce::MemoryOutputStream> (flacBytes, false);
     juce::FlacAudioFormat flac;
     std::unique_ptr<juce::AudioFormatWriter> writer (flac.createWriterFor (
@@ -34,12 +34,25 @@ juce::String encodeEmbeddedClick (const ClickSample& click, double& scale)
         return {};
     stream.release(); // the writer owns it now
 
-    const bool written = writer->writeFromAudioSampleBuffer (mono, 0, numSamples);
+    // Written a block at a time through a small scaled copy, rather than copying the whole click.
+    juce::AudioBuffer<float> block (1, std::min (encodeBlockSize, std::max (numSamples, 1)));
+    bool written = true;
+    for (int start = 0; start < numSamples && written; start += encodeBlockSize)
+    {
+        const int count = std::min (encodeBlockSize, numSamples - start);
+        if (silent)
+            block.clear();
+        else
+            block.copyFrom (0, 0, click.buffer, 0, start, count);
+        if (gain != 1.0f)
+            block.applyGain (0, 0, count, gain);
+        written = writer->writeFromAudioSampleBuffer (block, 0, count);
+    }
     writer.reset(); // finishes the stream and writes its header
     if (! written)
         return {};
 
-    return juce::Base64::toBase64 (flacBytes.getData(), flacBytes.getSize());
+    return toBase64Text (flacBytes.getData(), flacBytes.getSize());
 }
 
 std::shared_ptr<ClickSample> decodeEmbeddedClick (const juce::String& text, double scale, const juce::String& name)
@@ -48,13 +61,13 @@ std::shared_ptr<ClickSample> decodeEmbeddedClick (const juce::String& text, doub
     if (! std::isfinite (scale) || scale > (double) std::numeric_limits<float>::max())
         return {};
 
-    juce::MemoryOutputStream flacBytes;
-    if (! juce::Base64::convertFromBase64 (flacBytes, text) || flacBytes.getDataSize() == 0)
+    juce::MemoryBlock flacBytes;
+    if (! fromBase64Text (text, flacBytes) || flacBytes.getSize() == 0)
         return {};
 
     juce::FlacAudioFormat flac;
     std::unique_ptr<juce::AudioFormatReader> reader (
-        flac.createReaderFor (new juce::MemoryInputStream (flacBytes.getData(), flacBytes.getDataSize(), false), true));
+        flac.createReaderFor (new juce::MemoryInputStream (flacBytes, false), true));
     if (reader == nullptr || reader->lengthInSamples <= 0 || ! hasPlausibleHeader (*reader))
         return {};
 
