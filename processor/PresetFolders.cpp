@@ -55,7 +55,10 @@ void migrateLegacyFolder (const juce::File& legacy, const juce::File& folder)
         ! holdsMatchingFile (legacy, presetWildcard))
         return;
 
-    if (legacy.moveFileTo (folder))
+    // The framework's move first deletes what stands at the target: an empty folder gives way, but a
+    // link to the user's real folder would be removed with it, so only a plain folder is moved onto.
+    const bool mayMove = ! folder.isSymbolicLink() && (! folder.exists() || folder.isDirectory());
+    if (mayMove && legacy.moveFileTo (folder))
         return;
 
     std::set<juce::String> entered;

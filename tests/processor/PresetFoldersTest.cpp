@@ -112,6 +112,24 @@ TEST_F (PresetFolders, LegacyTreeIsCopiedBesideTheUsersClicksWithoutReplacingThe
     EXPECT_EQ (userFolder().getChildFile ("Clicks/tick.wav").loadFileAsString(), "the user's own tick");
 }
 
+// A user folder that is a link to a folder elsewhere (holding clicks) stays a link; the presets are
+// copied into the folder it leads to.
+TEST_F (PresetFolders, UserFolderThatIsALinkIsKept)
+{
+    makeLegacyFolder();
+    const auto elsewhere = userMakerFolder().getSiblingFile ("Linked Thudmill");
+    elsewhere.deleteRecursively();
+    write (elsewhere.getChildFile ("Clicks/snap.wav"), "the user's snap");
+    ASSERT_TRUE (elsewhere.createSymbolicLink (userFolder(), true));
+
+    BoomwrightProcessor::getUserPresetFolder();
+
+    EXPECT_TRUE (userFolder().isSymbolicLink());
+    EXPECT_EQ (elsewhere.getChildFile ("Deep.bwpreset").loadFileAsString(), "legacy deep");
+    EXPECT_EQ (elsewhere.getChildFile ("Clicks/snap.wav").loadFileAsString(), "the user's snap");
+    elsewhere.deleteRecursively();
+}
+
 TEST_F (PresetFolders, PresetsAreRecognisedWhateverTheirLetterCase)
 {
     makeLegacyFolder();
