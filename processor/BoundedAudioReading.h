@@ -14,6 +14,12 @@ inline constexpr unsigned int maxAudioFileChannels = 64;
 // most 1 MHz, 1 to 64 channels, frames of at least one byte and a length that is not negative.
 bool hasPlausibleHeader (const juce::AudioFormatReader& reader);
 
+// False for a RIFF WAVE stream with a chunk, other than the audio data, that claims more bytes than
+// the stream holds: the framework's WAV reader allocates such claims in full and loops over them
+// (a cue list claiming a gigabyte runs for minutes; a LIST claiming more than is there never ends).
+// True for every other stream, WAV or not. Reads from the stream's start and leaves it anywhere.
+bool wavChunksFitTheStream (juce::InputStream& stream);
+
 // Which channels make the one channel of a click.
 enum class ChannelFold
 {

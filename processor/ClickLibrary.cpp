@@ -62,6 +62,12 @@ void BoomwrightProcessor::clearImportedTop()
 bool BoomwrightProcessor::loadAudioFileMono (const juce::File& file, juce::AudioBuffer<float>& buffer,
                                              double& sampleRate, juce::String& name)
 {
+    {
+        juce::FileInputStream stream (file);
+        if (stream.openedOk() && ! wavChunksFitTheStream (stream))
+            return false;
+    }
+
     std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
     if (reader == nullptr || ! hasPlausibleHeader (*reader))
         return false;

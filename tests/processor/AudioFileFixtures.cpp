@@ -74,6 +74,32 @@ juce::MemoryBlock craftedWav (juce::uint16 channels, juce::uint32 sampleRate, ju
     return out.getMemoryBlock();
 }
 
+juce::MemoryBlock craftedWavWithChunk (const char* chunkId, juce::uint32 claimedBytes,
+                                       const std::vector<juce::uint32>& payload)
+{
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt (0x7ffffff0);
+    out.write ("WAVE", 4);
+    out.write ("fmt ", 4);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort (1);
+    out.writeInt (44100);
+    out.writeInt (88200);
+    out.writeShort (2);
+    out.writeShort (16);
+    out.write (chunkId, 4);
+    out.writeInt ((int) claimedBytes);
+    for (auto word : payload)
+        out.writeInt ((int) word);
+    out.write ("data", 4);
+    out.writeInt (2000);
+    for (int i = 0; i < 1000; ++i)
+        out.writeShort ((short) (i * 16));
+    return out.getMemoryBlock();
+}
+
 juce::MemoryBlock craftedAiff (juce::uint16 channels, juce::uint32 numFrames, juce::uint16 bitsPerSample,
                                juce::uint16 rateExponent, juce::uint64 rateMantissa, juce::uint32 ssndBytes)
 {

@@ -24,6 +24,11 @@ std::vector<float> testClick (int numSamples, double sampleRate, float peak);
 juce::MemoryBlock craftedWav (juce::uint16 channels, juce::uint32 sampleRate, juce::uint16 bitsPerSample,
                               juce::uint32 dataBytes, juce::uint16 formatTag = 1);
 
+// A mono 16-bit 44.1 kHz WAV with a chunk of the given id before its audio: the chunk's size field
+// claims claimedBytes, while the payload actually present is payload (little-endian 32-bit words).
+juce::MemoryBlock craftedWavWithChunk (const char* chunkId, juce::uint32 claimedBytes,
+                                       const std::vector<juce::uint32>& payload);
+
 // A FORM/AIFF header with a COMM chunk (sample rate as an 80-bit float from exponent and mantissa) and
 // an SSND chunk that claims ssndBytes bytes (no SSND chunk at all when ssndBytes is 0).
 juce::MemoryBlock craftedAiff (juce::uint16 channels, juce::uint32 numFrames, juce::uint16 bitsPerSample,

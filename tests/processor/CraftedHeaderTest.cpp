@@ -71,6 +71,16 @@ INSTANTIATE_TEST_SUITE_P (
         CraftedCase { "WavClaims4294967280Samples", ".wav", craftedWav (1, 44100, 8, 0xfffffff0u), bounded },
         CraftedCase { "WavMaxChannelsAndRateClaimingEverything", ".wav", craftedWav (64, 1000000, 8, 0xfffffff0u),
                       bounded },
+        // A cue list claiming a gigabyte, counting 2^31 cues: the reader allocates the claim and loops
+        // over it for minutes. An adtl list claiming more than there is: the reader never ends.
+        CraftedCase { "WavCueChunkClaimingAGigabyte", ".wav",
+                      craftedWavWithChunk ("cue ", 0x40000000, std::vector<juce::uint32> (25000, 0x7fffffff)),
+                      refused },
+        CraftedCase { "WavAdtlListClaimingMoreThanThereIs", ".wav",
+                      craftedWavWithChunk ("LIST", 0x1000, { 0x6c746461 /* "adtl" */ }), refused },
+        CraftedCase { "WavSamplerChunkClaimingAGigabyte", ".wav", craftedWavWithChunk ("smpl", 0x40000000, { 0, 0, 0 }),
+                      refused },
+        CraftedCase { "WavHonestCueChunk", ".wav", craftedWavWithChunk ("cue ", 4, { 0 }), bounded },
         CraftedCase { "AiffChannels65535", ".aiff", craftedAiff (0xffff, 100000, 16, 0x400e, 0xac44000000000000ull, 0),
                       refused },
         CraftedCase { "AiffZeroBitFrames", ".aiff", craftedAiff (1, 100000, 0, 0x400e, 0xac44000000000000ull, 0),
