@@ -27,6 +27,10 @@ BoomwrightProcessor::BoomwrightProcessor() :
     builtInClick = makeBuiltInClick();
     currentClickName = "Built-in click";
     storeCurrentClick (builtInClick);
+
+    // Creates the user folders (moving a legacy preset folder in on the way); the folder itself is
+    // not needed here.
+    getUserClicksFolder();
 }
 
 BoomwrightProcessor::~BoomwrightProcessor()

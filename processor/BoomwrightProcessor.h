@@ -77,6 +77,28 @@ public:
     // The click the audio thread plays (or is about to). Message thread only.
     std::shared_ptr<ClickSample> getCurrentClick() const;
 
+    // Click library (ClickLibrary.cpp): the built-in click, the factory clicks, the user's files and
+    // imported tops. Each load that succeeds makes its click current and records it in the state tree,
+    // with the audio embedded where it cannot be found again by name; a failed load changes nothing.
+    // Message thread only.
+    void setClickSample (std::shared_ptr<ClickSample> click, const juce::String& path);
+    void clearImportedTop();
+    bool loadClickFile (const juce::File& file);
+    bool loadUserClick (const juce::String& name);
+    bool loadFactoryClick (const juce::String& name);
+    juce::String getClickName() const;
+    // At most the first 4 seconds, mixed to one channel; refuses implausible headers.
+    bool loadAudioFileMono (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate,
+                            juce::String& name);
+    static juce::File getUserClicksFolder();
+    static juce::StringArray getUserClickNames();
+    static juce::StringArray getFactoryClickNames();
+
+    // Preset folders (PresetFolders.cpp). The user folder is created at every request, after moving a
+    // legacy folder's presets in; the factory folder is only read. Message thread only.
+    static juce::File getUserPresetFolder();
+    static juce::File getFactoryPresetFolder();
+
     juce::AudioProcessorValueTreeState parameterTree;
     PublishedEnvelopes publishedEnvelopes;
     juce::String presetName;

@@ -13,6 +13,8 @@ packages=(
     xvfb xauth
     fonts-open-sans
     clang-format
+    # only for regenerating resources/ (the wordmark's typeface)
+    fonts-dejavu-core
 )
 
 missing=()

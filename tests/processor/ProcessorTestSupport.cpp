@@ -1,29 +1,20 @@
 #include "ProcessorTestSupport.h"
+#include "SpecialFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <csignal>
-#include <cstdlib>
 
 namespace
 {
-// One message manager for the whole test program; HOME and the XDG folders point at a scratch
-// folder so that nothing here can touch a real user's files.
+// One message manager for the whole test program. The shared test main has already moved HOME, the
+// XDG folders, TMPDIR and the special folders into this process's scratch folder.
 class JuceEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
-        scratch = juce::File::createTempFile ("thudmill-tests");
-        scratch.createDirectory();
-        const auto home = scratch.getChildFile ("home");
-        home.getChildFile (".config").createDirectory();
-        home.getChildFile (".local/share").createDirectory();
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
-
         // Like a music host, the test program ignores SIGPIPE: a loaded plug-in carries its own
         // copy of the framework, whose message queue may be written to while it shuts down.
         std::signal (SIGPIPE, SIG_IGN);
@@ -31,14 +22,9 @@ public:
         initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     }
 
-    void TearDown() override
-    {
-        initialiser.reset();
-        scratch.deleteRecursively();
-    }
+    void TearDown() override { initialiser.reset(); }
 
 private:
-    juce::File scratch;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
 };
 
@@ -108,6 +94,22 @@ std::vector<std::vector<float>> render (BoomwrightProcessor& processor, int tota
             std::copy (buffer.getReadPointer (c), buffer.getReadPointer (c) + n, out[(size_t) c].begin() + start);
     }
     return out;
+}
+
+juce::File userMakerFolder()
+{
+    return getDocumentsFolder().getChildFile ("Velmora Audio");
+}
+
+juce::File commonMakerFolder()
+{
+    return getCommonApplicationDataFolder().getChildFile ("Velmora Audio");
+}
+
+void removeUserFolders()
+{
+    userMakerFolder().deleteRecursively();
+    commonMakerFolder().deleteRecursively();
 }
 
 EnvelopeSet makeLockedSet()

@@ -2,6 +2,7 @@
 
 #include "BoomwrightProcessor.h"
 
+#include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
@@ -32,6 +33,20 @@ struct Note
 
 std::vector<std::vector<float>> render (BoomwrightProcessor& processor, int totalSamples, int blockSize,
                                         const std::vector<Note>& notes, int channels = 2);
+
+// The maker folders below the (redirected) documents and common application-data folders, where the
+// processor keeps presets and clicks; every folder test starts and ends with both removed, because
+// the folder names are fixed within a test process.
+juce::File userMakerFolder();
+juce::File commonMakerFolder();
+void removeUserFolders();
+
+class UserFolders : public ::testing::Test
+{
+protected:
+    void SetUp() override { removeUserFolders(); }
+    void TearDown() override { removeUserFolders(); }
+};
 
 // A pitch curve with one locked point, so that the phase-lock plan is not empty.
 EnvelopeSet makeLockedSet();

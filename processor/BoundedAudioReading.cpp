@@ -1,0 +1,83 @@
+#include "BoundedAudioReading.h"
+
+#include <cmath>
+#include <cstring>
+
+bool hasPlausibleHeader (const juce::AudioFormatReader& reader)
+{
+    const double rate = reader.sampleRate;
+    const auto channels = reader.numChannels;
+
+    // A frame of less than one byte would divide by zero in the PCM readers.
+    return std::isfinite (rate) && rate > 0.0 && rate <= maxAudioFileSampleRate && channels >= 1 &&
+           channels <= maxAudioFileChannels && (juce::uint64) channels * reader.bitsPerSample >= 8 &&
+           reader.lengthInSamples >= 0;
+}
+
+bool wavChunksFitTheStream (juce::InputStream& stream)
+{
+    const auto total = stream.getTotalLength();
+    char head[12] = {};
+    if (total < 12 || ! stream.setPosition (0) || stream.read (head, 12) != 12)
+        return true;
+
+    const bool riff = std::memcmp (head, "RIFF", 4) == 0;
+    if ((! riff && std::memcmp (head, "RF64", 4) != 0) || std::memcmp (head + 8, "WAVE", 4) != 0)
+        return true;
+
+    // The reader stops at the end the RIFF header gives (RF64 gives none here).
+    juce::int64 end = total;
+    if (riff)
+        end = std::min (end, (juce::int64) 8 + (juce::uint32) juce::ByteOrder::littleEndianInt (head + 4));
+
+    for (juce::int64 position = 12; position + 8 <= end;)
+    {
+        char id[4] = {};
+        if (! stream.setPosition (position) || stream.read (id, 4) != 4)
+            break;
+        const auto size = (juce::uint32) stream.readInt();
+        const juce::int64 rest = total - (position + 8);
+
+        if ((juce::int64) size > rest)
+        {
+            // Audio data past the end is read as silence, and the reader parses nothing after it.
+            if (std::memcmp (id, "data", 4) == 0)
+                break;
+            if (std::memcmp (id, "ds64", 4) != 0)
+                return false;
+        }
+
+        position += 8 + (juce::int64) size + (size & 1);
+    }
+    return true;
+}
+
+bool readMono (juce::AudioFormatReader& reader, int numSamples, ChannelFold fold, juce::AudioBuffer<float>& mono)
+{
+    constexpr int blockSize = 8192;
+
+    const int channels = fold == ChannelFold::firstOnly ? 1 : (int) reader.numChannels;
+    const float gain = 1.0f / (float) channels;
+
+    juce::AudioBuffer<float> result (1, numSamples);
+    result.clear();
+    juce::AudioBuffer<float> block (channels, std::min (blockSize, std::max (numSamples, 1)));
+
+    for (int start = 0; start < numSamples; start += blockSize)
+    {
+        const int count = std::min (blockSize, numSamples - start);
+        if (! reader.read (block.getArrayOfWritePointers(), channels, start, count))
+            return false;
+
+        float* out = result.getWritePointer (0, start);
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            const float* in = block.getReadPointer (channel);
+            for (int i = 0; i < count; ++i)
+                out[i] += std::isfinite (in[i]) ? in[i] * gain : 0.0f;
+        }
+    }
+
+    mono = std::move (result);
+    return true;
+}
