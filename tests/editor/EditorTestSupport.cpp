@@ -1,35 +1,15 @@
 #include "EditorTestSupport.h"
 
-#include <cstdlib>
-
 namespace
 {
-// One message manager for the whole test program; HOME and the XDG folders point at a scratch
-// folder so that nothing here can touch a real user's files.
+// One message manager for the whole test program. The scratch folders come from the shared test main.
 class JuceEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        scratch = juce::File::createTempFile ("thudmill-editor-tests");
-        scratch.createDirectory();
-        const auto home = scratch.getChildFile ("home");
-        home.getChildFile (".config").createDirectory();
-        home.getChildFile (".local/share").createDirectory();
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
-        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-
-    void TearDown() override
-    {
-        initialiser.reset();
-        scratch.deleteRecursively();
-    }
+    void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { initialiser.reset(); }
 
 private:
-    juce::File scratch;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
 };
 
