@@ -70,6 +70,15 @@ public:
     // Makes a snapshot the current state without re-laying its curve times.
     void applySnapshot (const UndoSnapshot& snapshot);
 
+    // One kick of note 36 as the live output plays it, without the latency: the Length plus 50 ms,
+    // one channel at the offline renderer's rate. Leaves the offline renderer reset. Message thread only.
+    void renderKick (juce::AudioBuffer<float>& out, float velocity);
+
+    // Renders one kick and writes it as a mono 24-bit WAV file into the temporary folder "Thudmill".
+    // Returns the file's full path, or "" when the file could not be written completely.
+    // Message thread only.
+    juce::String exportKickToTempWav (float velocity);
+
     // Hands a new click to the audio thread, which picks it up at its next block. The click is
     // never changed once made current. Message thread only.
     void storeCurrentClick (std::shared_ptr<ClickSample> click);

@@ -1,0 +1,104 @@
+#include "BoomwrightProcessor.h"
+
+#include "Clock.h"
+#include "SpecialFolders.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr int referenceNote = 36;
+
+juce::uint8 velocityByte (float velocity)
+{
+    return (juce::uint8) juce::jlimit (0, 127, juce::roundToInt (velocity * 127.0f));
+}
+} // namespace
+
+void BoomwrightProcessor::renderKick (juce::AudioBuffer<float>& out, float velocity)
+{
+    offlineRenderer.setClickSample (getCurrentClick());
+    const auto curves = publishedEnvelopes.getEnvelopeSnapshot();
+    const auto params = getKickParams();
+
+    offlineRenderer.reset();
+
+    // The kick plus 50 ms; counted in 64 bits so that no rate can overflow it.
+    const double rate = offlineRenderer.getSampleRate();
+    const double seconds = (double) params.length * 0.001 + 0.05;
+    const double wanted = seconds * rate;
+    const int delay = offlineRenderer.getDeclickLength();
+    if (! std::isfinite (wanted) || wanted < 1.0 ||
+        wanted >= (double) (std::numeric_limits<int>::max() - delay - offlineRenderer.getBlockSize()))
+    {
+        out.setSize (1, 0);
+        return;
+    }
+    const int length = (int) (juce::int64) wanted;
+
+    juce::AudioBuffer<float> render (1, length + delay);
+    render.clear();
+
+    const int chunk = std::max (offlineRenderer.getBlockSize(), 1);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, referenceNote, velocityByte (velocity)), 0);
+
+    for (int position = 0; position < length + delay; position += chunk)
+    {
+        const int count = std::min (chunk, length + delay - position);
+        juce::AudioBuffer<float> view (render.getArrayOfWritePointers(), 1, position, count);
+        offlineRenderer.renderBlock (view, midi, params, *curves);
+        midi.clear();
+    }
+
+    // The renderer's delay line is skipped: sample 0 is the kick's first sample.
+    out.setSize (1, length);
+    out.copyFrom (0, 0, render, 0, delay, length);
+
+    offlineRenderer.reset();
+}
+
+juce::String BoomwrightProcessor::exportKickToTempWav (float velocity)
+{
+    juce::AudioBuffer<float> kick;
+    renderKick (kick, velocity);
+    if (kick.getNumSamples() == 0)
+        return {};
+
+    const auto folder = getTempFolder().getChildFile ("Thudmill");
+    folder.createDirectory();
+
+    // The last five digits of the time in milliseconds: names recur every 100 seconds.
+    const auto stamp = getMillisecondsSince1970() % 100000;
+    const auto noteName = juce::MidiMessage::getMidiNoteName (referenceNote, true, true, 3);
+    const auto file = folder.getChildFile ("Thudmill_" + noteName + "_" + juce::String (stamp) + ".wav");
+
+    // An older file of the same name must go, or a caller would take that earlier kick for this one.
+    if (file.exists() && ! file.deleteFile())
+        return {};
+
+    auto stream = std::make_unique<juce::FileOutputStream> (file, 16384);
+    if (! stream->openedOk())
+        return {};
+
+    auto* const streamView = stream.get();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(), currentSampleRate, juce::AudioChannelSet::mono(), 24, {}, 0));
+    if (writer == nullptr)
+        return {};
+    stream.release(); // the writer owns the stream now
+
+    const bool written = writer->writeFromAudioSampleBuffer (kick, 0, kick.getNumSamples()) && writer->flush();
+    streamView->flush();
+    const bool complete = written && streamView->getStatus().wasOk();
+    writer.reset();
+
+    if (! complete)
+    {
+        file.deleteFile();
+        return {};
+    }
+    return file.getFullPathName();
+}
