@@ -95,6 +95,9 @@ public:
     // Opens the point menu (phase lock on the pitch tab, delete) at a screen position without
     // blocking; point is the pressed point or -1. The result arrives in handlePointMenuResult.
     void showPointMenu (int point, juce::Point<int> screenPosition);
+
+    // The point menu's items for the pressed point (or -1) and the current selection, in the
+    // component's look-and-feel.
     juce::PopupMenu makePointMenu (int point) const;
 
     // Acts on a point menu item (0: dismissed; 1: phase lock; 2: delete) for the pressed point.

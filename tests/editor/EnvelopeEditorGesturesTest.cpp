@@ -359,6 +359,14 @@ TEST_F (EnvelopeEditorGestures, DoubleClicksInsertDeleteStraightenOrResetTheView
     EXPECT_EQ (editor.getCurrentCurve().points.size(), 3u);
     EXPECT_EQ (undoSteps(), 3u);
 
+    // On the first point, with a handle within reach: the handle is made straight.
+    processor.undoStack.clear();
+    showCurve (1, plainCurve ({ { 0.0f, 0.5f, 0.5f }, { 0.012f, 0.5f }, { 1.0f, 0.0f } }));
+    doubleClick (pointPosition (0));
+    EXPECT_EQ (editor.getCurrentCurve().points.size(), 3u);
+    EXPECT_EQ (editor.getCurrentCurve().points[0].c, 0.0f);
+    EXPECT_EQ (undoSteps(), 3u);
+
     // Below the scrollbar: the whole kick again, nothing recorded.
     processor.undoStack.clear();
     editor.zoomView (0.3f, 0.25f);
