@@ -110,4 +110,60 @@ BENCHMARK (BM_EnvelopeEditorPaintAfterViewChange)
     ->Args ({ 0, 0 })
     ->Args ({ 0, 1 })
     ->Unit (benchmark::kMillisecond);
+
+// One drag step, as every mouse event of a drag costs: the hit tests a mouse event makes, moving
+// the pressed point, the sort and the publishing, which bakes the phase-lock plan of a 150-point
+// pitch curve whose points are all locked, at 96 kHz. range(0): the kick length in ms. Aim: 3 ms
+// or less, well inside a 60 fps frame.
+struct DragScene
+{
+    explicit DragScene (float kickLengthMs)
+    {
+        processor.prepareToPlay (rate, 512);
+        auto* length = processor.parameterTree.getParameter (ParameterIDs::length);
+        length->setValueNotifyingHost (length->convertTo0to1 (kickLengthMs));
+        EnvelopeSet curves;
+        curves.pitch = makeBusyCurve (true);
+        for (size_t i = 1; i < curves.pitch.points.size(); ++i)
+        {
+            curves.pitch.points[i].lock = true;
+            curves.pitch.points[i].lp = 0.25f;
+        }
+        processor.publishEnvelopes (std::move (curves));
+
+        editor.setSize (952, 300);
+        editor.setEnvelopeIndex (0);
+        const auto& point = editor.getCurrentCurve().points[75];
+        pressedAt = { editor.timeToX (point.t), editor.valueToY (point.v) };
+        editor.mouseDown (mouseEvent (pressedAt));
+    }
+
+    juce::MouseEvent mouseEvent (juce::Point<float> at)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
+                                 0.0f, &editor, &editor, now, pressedAt, now, 1, true);
+    }
+
+    const juce::ScopedJuceInitialiser_GUI gui;
+    BoomwrightProcessor processor;
+    EnvelopeEditor editor { processor };
+    juce::Point<float> pressedAt;
+};
+
+void BM_EnvelopeEditorDragStep (benchmark::State& state)
+{
+    DragScene scene ((float) state.range (0));
+    int step = 0;
+    for (auto _ : state)
+    {
+        // Up and down by a few pixels, so the point really moves at every step.
+        const auto at = scene.pressedAt + juce::Point<float> (1.0f, (float) (step++ % 2 == 0 ? 6 : -6));
+        benchmark::DoNotOptimize (scene.editor.findPointAt (at) + scene.editor.findHandleAt (at));
+        scene.editor.mouseDrag (scene.mouseEvent (at));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (BM_EnvelopeEditorDragStep)->ArgName ("lengthMs")->Arg (600)->Arg (3000)->Unit (benchmark::kMillisecond);
 } // namespace

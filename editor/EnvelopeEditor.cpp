@@ -24,6 +24,27 @@ constexpr float waveformSamplesPerColumn = 3.0f;
 constexpr int waveformPieceVertices = 32;
 constexpr int maxLockMarkers = 6; // more locked points than this get no vertical markers
 
+// Gestures.
+constexpr float fineDragFactor = 0.2f; // ctrl moves and bends at a fifth of the mouse's pace
+constexpr float minPointGap = 0.002f;  // a dragged point keeps this far from unmoved neighbours
+constexpr float lastInteriorTime = 0.998f;
+constexpr float firstInsertTime = 0.001f; // a double click never inserts at the very ends
+constexpr float lastInsertTime = 0.999f;
+constexpr float scrollbarGrabAbove = 3.0f; // the scrollbar's press band, from the plot's bottom edge
+constexpr float scrollbarGrabBelow = 10.0f;
+constexpr float viewResetBelow = 6.0f; // a double click this far below the plot resets the view
+constexpr float keyPanFraction = 0.1f; // of the span, per arrow key
+constexpr float keyZoomIn = 0.5f;
+constexpr float keyZoomOut = 2.0f;
+constexpr float minWheelDelta = 1.0e-5f;
+constexpr float wheelPanFraction = 0.5f; // of the span, per unit of wheel movement
+constexpr float minMagnifyScale = 0.01f;
+constexpr float minLockWindowSeconds = 0.01f; // the kick length phase lock works over, at least
+
+// Point menu items.
+constexpr int phaseLockItem = 1;
+constexpr int deleteItem = 2;
+
 namespace colours
 {
 constexpr juce::uint32 gridLine = 0x993a3e44;
@@ -167,12 +188,17 @@ float EnvelopeEditor::valueToY (float v, float pitchFactor) const
 
 float EnvelopeEditor::yToValue (float y) const
 {
+    return yToValue (y, getPitchOffsetFactor());
+}
+
+float EnvelopeEditor::yToValue (float y, float pitchFactor) const
+{
     // A plot of no height reads as its bottom edge.
     const float plotH = getPlotHeight();
     const float n = plotH > 0.0f ? juce::jlimit (0.0f, 1.0f, (plotTop + plotH - y) / plotH) : 0.0f;
     if (envelopeIndex != 0)
         return n;
-    return minPitchHz * std::pow (maxPitchHz / minPitchHz, n) / getPitchOffsetFactor();
+    return minPitchHz * std::pow (maxPitchHz / minPitchHz, n) / pitchFactor;
 }
 
 //==============================================================================
@@ -332,11 +358,492 @@ void EnvelopeEditor::drawGhostEnvelope (juce::Graphics& g, const EnvelopeCurve& 
 }
 
 //==============================================================================
+void EnvelopeEditor::commitToProcessor()
+{
+    // Stable, so that points on equal times keep their order and the selection its points.
+    auto& points = getCurrentCurve().points;
+    std::stable_sort (points.begin(), points.end(),
+                      [] (const CurvePoint& a, const CurvePoint& b) { return a.t < b.t; });
+
+    EnvelopeSet published = envelopes;
+    processor.publishEnvelopes (std::move (published));
+    ++processor.changeCounter;
+    repaint();
+}
+
+void EnvelopeEditor::deleteSelectedPoints()
+{
+    auto& points = getCurrentCurve().points;
+    const int last = (int) points.size() - 1;
+    const bool pitchTab = envelopeIndex == 0;
+
+    // The first point always stays; so does the last, except on the pitch tab.
+    std::vector<CurvePoint> kept;
+    kept.reserve (points.size());
+    for (int i = 0; i <= last; ++i)
+        if (i == 0 || (i == last && ! pitchTab) || selection.count (i) == 0)
+            kept.push_back (points[(size_t) i]);
+    points = std::move (kept);
+
+    selection.clear();
+    hoverPoint = -1;
+    commitToProcessor();
+}
+
+void EnvelopeEditor::togglePhaseLock (int index)
+{
+    auto& points = envelopes.pitch.points;
+    if (envelopeIndex != 0 || index < 1 || index >= (int) points.size())
+        return;
+
+    auto& point = points[(size_t) index];
+    if (point.lock)
+    {
+        point.lock = false; // the target phase stays, for a later lock
+    }
+    else
+    {
+        // Locked at the phase the oscillator already reaches, so the sound does not change yet.
+        const float lengthSeconds = std::max (processor.getKickParams().length * 0.001f, minLockWindowSeconds);
+        envelopes.pitch.enablePhaseLock (index, lengthSeconds, processor.currentSampleRate);
+    }
+    commitToProcessor();
+}
+
+juce::PopupMenu EnvelopeEditor::makePointMenu (int point) const
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&getLookAndFeel());
+
+    if (envelopeIndex == 0)
+    {
+        const auto& points = envelopes.pitch.points;
+        const bool locked = point >= 0 && point < (int) points.size() && points[(size_t) point].lock;
+        menu.addItem (phaseLockItem, "Phase lock", point >= 1, locked);
+    }
+
+    const auto count = selection.size();
+    menu.addItem (deleteItem, count >= 2 ? "Delete " + juce::String ((int) count) + " points" : juce::String ("Delete"),
+                  ! selection.empty());
+    return menu;
+}
+
+void EnvelopeEditor::showPointMenu (int point, juce::Point<int> screenPosition)
+{
+    const auto options = juce::PopupMenu::Options().withTargetScreenArea (
+        juce::Rectangle<int> (screenPosition.x, screenPosition.y, 1, 1));
+
+    // The result may arrive after the window has closed.
+    launchPointMenu (makePointMenu (point), options,
+                     [safeThis = juce::Component::SafePointer<EnvelopeEditor> (this), point] (int itemId)
+                     {
+                         if (safeThis != nullptr)
+                             safeThis->handlePointMenuResult (itemId, point);
+                     });
+}
+
+void EnvelopeEditor::launchPointMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
+                                      std::function<void (int)> onResult)
+{
+    menu.showMenuAsync (options, std::move (onResult));
+}
+
+void EnvelopeEditor::handlePointMenuResult (int itemId, int point)
+{
+    if (itemId != phaseLockItem && itemId != deleteItem)
+        return; // dismissed
+
+    processor.pushUndo();
+    if (itemId == phaseLockItem)
+    {
+        togglePhaseLock (point);
+    }
+    else
+    {
+        if (selection.empty() && point >= 0)
+            selection.insert (point);
+        deleteSelectedPoints();
+    }
+}
+
+//==============================================================================
+void EnvelopeEditor::mouseMove (const juce::MouseEvent& e)
+{
+    const int point = findPointAt (e.position);
+    const int handle = point < 0 ? findHandleAt (e.position) : -1;
+    if (point != hoverPoint || handle != hoverHandle)
+    {
+        hoverPoint = point;
+        hoverHandle = handle;
+        repaint();
+    }
+
+    if (point >= 0)
+        setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    else if (handle >= 0)
+        setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    else
+        setMouseCursor (juce::MouseCursor::NormalCursor);
+}
+
 void EnvelopeEditor::mouseExit (const juce::MouseEvent&)
 {
     hoverPoint = -1;
     hoverHandle = -1;
     repaint();
+}
+
+void EnvelopeEditor::mouseDown (const juce::MouseEvent& e)
+{
+    grabKeyboardFocus();
+    const auto position = e.position;
+
+    // While zoomed in, a band around the scrollbar works the thumb, even over a point.
+    const float plotBottom = plotTop + getPlotHeight();
+    if (getSpan() < fullSpan && position.x >= plotLeft && position.x < plotLeft + getPlotWidth() &&
+        position.y >= plotBottom - scrollbarGrabAbove && position.y < plotBottom + scrollbarGrabBelow)
+    {
+        draggingThumb = true;
+        const auto thumb = getThumbBounds();
+        // Grabbed beside the thumb, the thumb jumps to centre on the mouse.
+        thumbGrabOffset = thumb.contains (position) ? position.x - thumb.getX() : thumb.getWidth() * 0.5f;
+        dragThumb (position.x);
+        return;
+    }
+
+    const int point = findPointAt (position);
+
+    if (e.mods.isRightButtonDown())
+    {
+        // A selected point keeps the whole selection, so the menu can act on a group.
+        if (point >= 0 && selection.count (point) == 0)
+            selection = { point };
+        showPointMenu (point, e.eventComponent->localPointToGlobal (e.getPosition()));
+        repaint();
+        return;
+    }
+
+    dragPoint = point;
+    dragHandle = point < 0 ? findHandleAt (position) : -1;
+    mouseDownPosition = position;
+    pointsAtDown.clearQuick();
+    for (const auto& p : getCurrentCurve().points)
+        pointsAtDown.add (p);
+    marqueeActive = false;
+
+    if (point >= 0)
+    {
+        if (e.mods.isShiftDown())
+        {
+            if (selection.erase (point) == 0)
+                selection.insert (point);
+        }
+        else if (selection.count (point) == 0)
+        {
+            selection = { point }; // a selected point grabs the whole group
+        }
+    }
+    else if (dragHandle >= 0)
+    {
+        curvatureAtDown = getCurrentCurve().points[(size_t) dragHandle].c;
+    }
+    else
+    {
+        if (! e.mods.isShiftDown())
+            selection.clear();
+        marqueeActive = true;
+        marqueeRect = { position.x, position.y, 0.0f, 0.0f };
+    }
+
+    // One history step per gesture, taken before anything changes, even if no drag follows.
+    if (point >= 0 || dragHandle >= 0)
+        processor.pushUndo();
+
+    repaint();
+}
+
+void EnvelopeEditor::mouseDrag (const juce::MouseEvent& e)
+{
+    if (draggingThumb)
+        dragThumb (e.position.x);
+    else if (marqueeActive)
+        dragMarquee (e.position, e.mods.isShiftDown());
+    else if (dragPoint >= 0)
+        dragPoints (e);
+    else if (dragHandle >= 0)
+        dragCurvature (e);
+}
+
+void EnvelopeEditor::mouseUp (const juce::MouseEvent&)
+{
+    // Every drag step has been committed already.
+    draggingThumb = false;
+    dragPoint = -1;
+    dragHandle = -1;
+    marqueeActive = false;
+    repaint();
+}
+
+void EnvelopeEditor::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown())
+        return;
+
+    const auto position = e.position;
+    const float plotBottom = plotTop + getPlotHeight();
+    if (position.y > plotBottom + viewResetBelow)
+    {
+        resetView();
+        return;
+    }
+
+    auto& curve = getCurrentCurve();
+    const int last = (int) curve.points.size() - 1;
+    const bool pitchTab = envelopeIndex == 0;
+
+    // The first point never goes; the last only on the pitch tab.
+    const int point = findPointAt (position);
+    if (point > 0 && (pitchTab || point < last))
+    {
+        processor.pushUndo();
+        curve.points.erase (curve.points.begin() + point);
+        selection.clear();
+        hoverPoint = -1;
+        commitToProcessor();
+        return;
+    }
+
+    const int handle = findHandleAt (position);
+    if (handle >= 0)
+    {
+        processor.pushUndo();
+        curve.points[(size_t) handle].c = 0.0f; // straight
+        commitToProcessor();
+        return;
+    }
+
+    if (point >= 0)
+        return; // a point that may not go
+
+    if (getPlotBounds().contains (position))
+    {
+        processor.pushUndo();
+        const float t = juce::jlimit (firstInsertTime, lastInsertTime, xToTime (position.x));
+        selection = { curve.insertPoint (t) };
+        commitToProcessor();
+    }
+}
+
+void EnvelopeEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    // The wheel always stays here: it zooms or pans, never scrolls a parent.
+    const bool sideways = std::abs (wheel.deltaX) > std::abs (wheel.deltaY);
+    if (! e.mods.isShiftDown() && ! sideways)
+    {
+        if (std::abs (wheel.deltaY) >= minWheelDelta)
+            zoomView (xToTime (e.position.x), std::pow (0.5f, 2.0f * wheel.deltaY));
+        return;
+    }
+
+    const float span = getSpan();
+    const float delta = sideways ? wheel.deltaX : wheel.deltaY;
+    float start = viewStart - delta * span * wheelPanFraction;
+    start = start < 0.0f ? 0.0f : std::min (1.0f - span, start);
+    viewStart = start;
+    viewEnd = start + span;
+    rebuildWaveformPath();
+}
+
+void EnvelopeEditor::mouseMagnify (const juce::MouseEvent& e, float scaleFactor)
+{
+    zoomView (xToTime (e.position.x), 1.0f / std::max (scaleFactor, minMagnifyScale));
+}
+
+bool EnvelopeEditor::keyPressed (const juce::KeyPress& key)
+{
+    // Modifiers compare exactly; a mouse button held meanwhile does not count.
+    const auto modifiers = key.getModifiers().withoutMouseButtons();
+    const juce::KeyPress pressed (key.getKeyCode(), modifiers, key.getTextCharacter());
+    const bool plain =
+        ! modifiers.isShiftDown() && ! modifiers.isCtrlDown() && ! modifiers.isCommandDown() && ! modifiers.isAltDown();
+    const int code = key.getKeyCode();
+    const auto character = key.getTextCharacter();
+    const auto command = juce::ModifierKeys::commandModifier;
+
+    if (plain && (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey) && ! selection.empty())
+    {
+        processor.pushUndo();
+        deleteSelectedPoints();
+    }
+    else if (pressed == juce::KeyPress ('z', command, 0))
+    {
+        processor.undo();
+        refreshFromProcessor();
+    }
+    else if (pressed == juce::KeyPress ('z', command | juce::ModifierKeys::shiftModifier, 0))
+    {
+        processor.redo();
+        refreshFromProcessor();
+    }
+    else if (pressed == juce::KeyPress ('a', command, 0))
+    {
+        // Every point but the first and the last.
+        selection.clear();
+        for (int i = 1; i < (int) getCurrentCurve().points.size() - 1; ++i)
+            selection.insert (i);
+        repaint();
+    }
+    else if (plain && code == juce::KeyPress::escapeKey)
+    {
+        selection.clear();
+        repaint();
+    }
+    else if (plain && code == juce::KeyPress::leftKey)
+    {
+        panView (-keyPanFraction * getSpan());
+    }
+    else if (plain && code == juce::KeyPress::rightKey)
+    {
+        panView (keyPanFraction * getSpan());
+    }
+    else if (character == '+' || character == '=' || (plain && code == juce::KeyPress::upKey))
+    {
+        zoomView (viewStart + getSpan() * 0.5f, keyZoomIn);
+    }
+    else if (character == '-' || character == '_' || (plain && code == juce::KeyPress::downKey))
+    {
+        zoomView (viewStart + getSpan() * 0.5f, keyZoomOut);
+    }
+    else if (character == '0')
+    {
+        resetView();
+    }
+    else
+    {
+        return false; // on to the window, which plays a note on the space bar
+    }
+    return true;
+}
+
+//==============================================================================
+void EnvelopeEditor::dragThumb (float x)
+{
+    const float plotW = getPlotWidth();
+    const float span = getSpan();
+    const float usable = std::max (plotW - std::max (plotW * span, minThumbWidth), 1.0f);
+    const float u = juce::jlimit (0.0f, 1.0f, (x - thumbGrabOffset - plotLeft) / usable);
+    viewStart = (1.0f - span) * u;
+    viewEnd = viewStart + span;
+    rebuildWaveformPath();
+}
+
+void EnvelopeEditor::dragMarquee (juce::Point<float> position, bool keepOutside)
+{
+    marqueeRect = juce::Rectangle<float> (mouseDownPosition, position);
+
+    // Hidden points count too: a band over the plot's edge takes what lies past it.
+    const float pitchFactor = getPitchOffsetFactor();
+    const auto& points = getCurrentCurve().points;
+    for (int i = 0; i < (int) points.size(); ++i)
+    {
+        const auto& point = points[(size_t) i];
+        if (marqueeRect.contains (timeToX (point.t), valueToY (point.v, pitchFactor)))
+            selection.insert (i);
+        else if (! keepOutside)
+            selection.erase (i);
+    }
+    repaint();
+}
+
+float EnvelopeEditor::dragTime (int index, float dx, bool pitchTab) const
+{
+    // Every step starts from the press, so the points' own earlier steps play no part. A point
+    // whose time this drag leaves alone (unselected, the first, the last off the pitch tab)
+    // bounds the moving ones; selected runs move together between such points.
+    const auto& points = getCurrentCurve().points;
+    const int last = (int) points.size() - 1;
+    const int pressed = pointsAtDown.size();
+    const auto staysPut = [&] (int i) { return i == 0 || (i == last && ! pitchTab) || selection.count (i) == 0; };
+
+    float lo = minPointGap;
+    for (int i = index - 1; i >= 0; --i)
+        if (staysPut (i))
+        {
+            lo = pointsAtDown.getReference (i).t + minPointGap;
+            break;
+        }
+
+    float hi = index == last ? 1.0f : lastInteriorTime;
+    for (int j = index + 1; j <= last && j < pressed; ++j)
+        if (staysPut (j))
+        {
+            hi = pointsAtDown.getReference (j).t - minPointGap;
+            break;
+        }
+    hi = std::min (hi, 1.0f);
+
+    const float timeAtDown = pointsAtDown.getReference (index).t;
+
+    // Neighbours packed closer than two gaps leave no room: the point keeps its time rather than
+    // pass one of them (or the kick's end).
+    if (lo > hi)
+        return timeAtDown;
+
+    const float t = xToTime (timeToX (timeAtDown) + dx);
+    return juce::jlimit (lo, hi, t);
+}
+
+void EnvelopeEditor::dragPoints (const juce::MouseEvent& e)
+{
+    const float fine = e.mods.isCommandDown() ? fineDragFactor : 1.0f;
+    const float dx = (e.position.x - mouseDownPosition.x) * fine;
+    const float dy = (e.position.y - mouseDownPosition.y) * fine;
+    const bool pitchTab = envelopeIndex == 0;
+    const bool moveTimes = ! e.mods.isShiftDown();
+    const bool snapToSemitones = pitchTab && e.mods.isAltDown();
+    const float pitchFactor = getPitchOffsetFactor();
+
+    auto& points = getCurrentCurve().points;
+    const int last = (int) points.size() - 1;
+
+    // The indices of the press; any that a refresh under the drag has taken away are skipped.
+    for (int h : selection)
+    {
+        if (h < 0 || h > last || h >= pointsAtDown.size())
+            continue;
+
+        auto& point = points[(size_t) h];
+        if (moveTimes && h != 0 && (h != last || pitchTab))
+            point.t = dragTime (h, dx, pitchTab);
+
+        float v = yToValue (valueToY (pointsAtDown.getReference (h).v, pitchFactor) + dy, pitchFactor);
+        if (snapToSemitones)
+        {
+            // The sounding frequency lands on the nearest equal-tempered note.
+            const float note = std::round (12.0f * std::log2 (v * pitchFactor / 440.0f) + 69.0f);
+            v = 440.0f * std::pow (2.0f, (note - 69.0f) / 12.0f) / pitchFactor;
+        }
+        point.v = v;
+    }
+    commitToProcessor();
+}
+
+void EnvelopeEditor::dragCurvature (const juce::MouseEvent& e)
+{
+    auto& curve = getCurrentCurve();
+    if (dragHandle + 1 >= (int) curve.points.size())
+        return;
+
+    // The segment's middle follows the mouse's height, in the curve's interpolation domain.
+    float target = yToValue (e.position.y);
+    if (envelopeIndex == 0)
+        target = std::log (std::max (target, 1.0f));
+
+    const float fine = e.mods.isCommandDown() ? fineDragFactor : 1.0f;
+    const float fitted = curve.fitSegmentCurvature (dragHandle, target);
+    curve.points[(size_t) dragHandle].c =
+        juce::jlimit (-1.0f, 1.0f, curvatureAtDown + (fitted - curvatureAtDown) * fine);
+    commitToProcessor();
 }
 
 void EnvelopeEditor::resized()

@@ -5,12 +5,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <set>
 
 // The curve editor at the heart of the window: one of the five curves of a private working copy
 // of the processor's curves, drawn over the rendered preview kick, with a zoomable time axis.
-// Edits go back to the processor as a fresh published copy; the copy is refreshed from the
-// processor whenever the window says so. Message thread only.
+// The mouse and the keys select, move, bend, insert and delete points; every change goes back to
+// the processor at once as a fresh published copy, and every gesture that changes curves first
+// records one step in the processor's edit history. The copy is refreshed from the processor
+// whenever the window says so. Message thread only.
 class EnvelopeEditor : public juce::Component
 {
 public:
@@ -77,8 +80,39 @@ public:
     // A second curve, faint, behind the shown one.
     void drawGhostEnvelope (juce::Graphics& g, const EnvelopeCurve& curve) const;
 
+    // Sorts the shown curve, publishes a copy of all five curves, bumps the processor's change
+    // counter and repaints.
+    void commitToProcessor();
+
+    // Removes the selected points except the first and, off the pitch tab, the last; commits.
+    // Callers record the edit-history step first.
+    void deleteSelectedPoints();
+
+    // Locks a pitch point at the phase the oscillator already reaches there, or unlocks it
+    // (keeping its target phase); commits. Does nothing off the pitch tab or for the first point.
+    void togglePhaseLock (int index);
+
+    // Opens the point menu (phase lock on the pitch tab, delete) at a screen position without
+    // blocking; point is the pressed point or -1. The result arrives in handlePointMenuResult.
+    void showPointMenu (int point, juce::Point<int> screenPosition);
+
+    // The point menu's items for the pressed point (or -1) and the current selection, in the
+    // component's look-and-feel.
+    juce::PopupMenu makePointMenu (int point) const;
+
+    // Acts on a point menu item (0: dismissed; 1: phase lock; 2: delete) for the pressed point.
+    void handlePointMenuResult (int itemId, int point);
+
+    void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    void mouseMagnify (const juce::MouseEvent& e, float scaleFactor) override;
     void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
 
     BoomwrightProcessor& processor;
@@ -103,6 +137,11 @@ public:
     juce::Point<float> mouseDownPosition;
     juce::Array<CurvePoint> pointsAtDown;
 
+protected:
+    // Shows the built menu; the one place a real popup appears, so that a test can stand in.
+    virtual void launchPointMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
+                                  std::function<void (int)> onResult);
+
 private:
     float getPlotWidth() const;
     float getPlotHeight() const;
@@ -111,12 +150,20 @@ private:
     // The value mapping with a pitch factor read once by the caller, so that one drawing or one
     // hit test sees one pitch offset.
     float valueToY (float v, float pitchFactor) const;
+    float yToValue (float y, float pitchFactor) const;
     juce::Point<float> getHandlePosition (int segment, float pitchFactor) const;
     juce::Path buildEnvelopePath (const EnvelopeCurve& curve, bool pitchAxis, float pitchFactor) const;
 
     // Strokes waveformPath through a cached image: a long kick's outline is thousands of
     // overlapping segments, too slow to stroke at every repaint of a drag.
     void paintWaveform (juce::Graphics& g);
+
+    // The steps of a gesture.
+    void dragThumb (float x);
+    void dragMarquee (juce::Point<float> position, bool keepOutside);
+    void dragPoints (const juce::MouseEvent& e);
+    void dragCurvature (const juce::MouseEvent& e);
+    float dragTime (int index, float dx, bool pitchTab) const;
 
     void paintTimeGrid (juce::Graphics& g, float lengthMs) const;
     void paintZoomControls (juce::Graphics& g) const;
