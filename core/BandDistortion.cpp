@@ -74,17 +74,18 @@ struct PassShaper
     float operator() (float x) const noexcept { return x; }
 };
 
-// The framework's biquad step (juce::dsp::IIR::Filter<float>::processSample at order 2).
+// The framework's biquad step (juce::dsp::IIR::Filter<float>::processSample at order 2), with
+// the coefficients copied in, so that no store to the signal can change them.
 struct Biquad
 {
-    const float* c;
+    float b0, b1, b2, a1, a2;
     float s0, s1;
 
     float process (float x) noexcept
     {
-        const float y = (c[0] * x) + s0;
-        s0 = (c[1] * x) - (c[3] * y) + s1;
-        s1 = (c[2] * x) - (c[4] * y);
+        const float y = (b0 * x) + s0;
+        s0 = (b1 * x) - (a1 * y) + s1;
+        s1 = (b2 * x) - (a2 * y);
         return y;
     }
 };
@@ -131,7 +132,12 @@ void KickRenderer::processDistortion (int start, int end, double timeBase, const
     if (toneActive && toneCoefficients.getFilterOrder() != toneOrder)
         resetToneState();
     const bool toneInLoop = toneActive && toneOrder == 2;
-    Biquad tone { toneCoefficients.getRawCoefficients(), toneState[0], toneState[1] };
+    Biquad tone {};
+    if (toneInLoop)
+    {
+        const float* c = toneCoefficients.getRawCoefficients();
+        tone = { c[0], c[1], c[2], c[3], c[4], toneState[0], toneState[1] };
+    }
 
     const int type = params.distType;
     distSampler.begin (curves.dist);

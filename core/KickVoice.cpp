@@ -18,6 +18,16 @@ inline double fractionOf (double x) noexcept
     return std::fmod (x, 1.0);
 }
 
+// fractionOf for a phase just advanced by less than a cycle: from 0 to 2 the whole part is 0
+// or 1, and x - 1 is exact, the same number as x - trunc (x). The oscillator phase waits for this
+// at every sample, and a conversion to an integer and back takes several times as long.
+inline double advancedPhase (double x) noexcept
+{
+    if (x >= 0.0 && x < 2.0)
+        return x >= 1.0 ? x - 1.0 : x;
+    return fractionOf (x);
+}
+
 // A click buffer the layer can read from; anything else counts as no sample.
 int playableLength (const std::shared_ptr<ClickSample>& click) noexcept
 {
@@ -143,7 +153,7 @@ void KickRenderer::renderVoice (float* out, int count, const KickParams& params,
         for (int j = 0; j < oscillatorCount; ++j)
         {
             run.phase[(size_t) j] = voice.phase;
-            voice.phase = fractionOf (voice.phase + run.frequency[(size_t) j] / sampleRate);
+            voice.phase = advancedPhase (voice.phase + run.frequency[(size_t) j] / sampleRate);
         }
         for (int j = 0; j < oscillatorCount; ++j)
         {
