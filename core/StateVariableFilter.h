@@ -42,7 +42,7 @@ public:
 
     float processSample (float input) noexcept
     {
-        const float yHP = h * (input - s1 * (g + R2) - s2);
+        const float yHP = h * (input - s1 * gPlusR2 - s2);
 
         const float yBP = yHP * g + s1;
         s1 = yHP * g + yBP;
@@ -60,9 +60,10 @@ private:
         g = static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoffFrequency / sampleRate));
         R2 = static_cast<float> (1.0 / resonance);
         h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g));
+        gPlusR2 = g + R2; // the same float sum the framework forms at every sample
     }
 
-    float g = 0.0f, h = 0.0f, R2 = 0.0f;
+    float g = 0.0f, h = 0.0f, R2 = 0.0f, gPlusR2 = 0.0f;
     float s1 = 0.0f, s2 = 0.0f;
     double sampleRate = 44100.0;
     Type type = Type::lowPass;
