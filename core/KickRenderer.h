@@ -131,7 +131,7 @@ private:
     // sines; all the drive; then click and output) instead of sample by sample, so that the
     // library calls of neighbouring samples overlap. Every value is computed by the same
     // operations in the same order as sample by sample.
-    static constexpr int voiceRunLength = 128;
+    static constexpr int voiceRunLength = 256;
     struct VoiceRun
     {
         std::array<float, voiceRunLength> curveTime, amp, harm, oscillator;
