@@ -131,6 +131,7 @@ void KickRenderer::processDistortion (int start, int end, double timeBase, const
     const auto& toneCoefficients = *toneFilter.coefficients;
     if (toneActive && toneCoefficients.getFilterOrder() != toneOrder)
         resetToneState();
+    jassert (! toneActive || (toneOrder > 0 && toneOrder <= maxToneOrder));
     const bool toneInLoop = toneActive && toneOrder == 2;
     Biquad tone {};
     if (toneInLoop)

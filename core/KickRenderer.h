@@ -78,7 +78,8 @@ private:
     void renderChunk (juce::AudioBuffer<float>& out, int offset, int numSamples, bool isLastChunk,
                       const juce::MidiBuffer& midi, const KickParams& params, const EnvelopeSet& curves);
 
-    // The voice: start at a note-on, the sample loop, the oscillator over one run of samples.
+    // The voice: start at a note-on, the sample loop, and the oscillator over the first count
+    // samples of voiceRun (from their phases, frequencies and HARM values).
     void startVoice (int note, float velocity, const KickParams& params, int position);
     void renderVoice (float* out, int count, const KickParams& params, const EnvelopeSet& curves);
     void renderOscillator (int count, const KickParams& params);
