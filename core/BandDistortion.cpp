@@ -20,6 +20,89 @@ bool isConstantCurve (const EnvelopeCurve& curve, float& value) noexcept
             return false;
     return true;
 }
+
+// The four shapers, each with its drive constants computed once for a stretch rather than at
+// every sample; the arithmetic per sample is unchanged. d = (amount x amount) x 40 + 1.
+float driveOf (float amount) noexcept
+{
+    return (amount * amount) * 40.0f + 1.0f;
+}
+
+struct SoftShaper
+{
+    explicit SoftShaper (float amount) : d (driveOf (amount)), norm (std::tanh (std::min (d, 4.0f))) {}
+    float operator() (float x) const noexcept { return std::tanh (d * x) / norm; }
+    float d, norm;
+};
+
+struct HardShaper
+{
+    explicit HardShaper (float amount) : d (driveOf (amount)), norm (std::min (d, 3.0f)) {}
+    float operator() (float x) const noexcept { return std::clamp (d * x, -1.0f, 1.0f) / norm; }
+    float d, norm;
+};
+
+// The negative half saturates more gently.
+struct TubeShaper
+{
+    explicit TubeShaper (float amount) : d (driveOf (amount)), norm (1.0f - std::exp (-std::min (d, 3.0f))) {}
+    float operator() (float x) const noexcept
+    {
+        const float g = d * x;
+        const float shaped = g >= 0.0f ? 1.0f - std::exp (-g) : std::exp (0.7f * g) - 1.0f;
+        return shaped / norm;
+    }
+    float d, norm;
+};
+
+// A triangle, the identity up to 1 / slope.
+struct FoldShaper
+{
+    explicit FoldShaper (float amount) : slope (amount * 6.0f + 1.0f) {}
+    float operator() (float x) const noexcept
+    {
+        float h = std::fmod (slope * x + 1.0f, 4.0f);
+        if (h < 0.0f)
+            h += 4.0f;
+        return h < 2.0f ? h - 1.0f : 3.0f - h;
+    }
+    float slope;
+};
+
+struct PassShaper
+{
+    float operator() (float x) const noexcept { return x; }
+};
+
+// The framework's biquad step (juce::dsp::IIR::Filter<float>::processSample at order 2), with
+// the coefficients copied in, so that no store to the signal can change them.
+struct Biquad
+{
+    float b0, b1, b2, a1, a2;
+    float s0, s1;
+
+    float process (float x) noexcept
+    {
+        const float y = (b0 * x) + s0;
+        s0 = (b1 * x) - (a1 * y) + s1;
+        s1 = (b2 * x) - (a2 * y);
+        return y;
+    }
+};
+
+// The same step for any order.
+void filterAnyOrder (const float* c, float* state, size_t order, float* x, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const float input = x[i];
+        const float output = (c[0] * input) + state[0];
+        for (size_t j = 0; j < order - 1; ++j)
+            state[j] = (c[j + 1] * input) - (c[order + j + 1] * output) + state[j + 1];
+        state[order - 1] = (c[order] * input) - (c[order * 2] * output);
+        x[i] = output;
+    }
+}
 } // namespace
 
 void KickRenderer::processDistortion (int start, int end, double timeBase, const KickParams& params,
@@ -34,83 +117,129 @@ void KickRenderer::processDistortion (int start, int end, double timeBase, const
 
     const float gain = params.distGain > -100.0f ? std::pow (10.0f, 0.05f * params.distGain) : 0.0f;
 
-    juce::dsp::AudioBlock<float> block (workBuffer);
-    auto stretch = block.getSubBlock ((size_t) start, (size_t) (end - start));
-    auto up = oversampler.processSamplesUp (stretch);
-    float* x = up.getChannelPointer (0);
-    const int numUp = (int) up.getNumSamples();
+    const int count = end - start;
+    float* work = workBuffer.getWritePointer (0) + start;
+    float* x = oversampled.data();
+    const int numUp = 2 * count;
+    oversampler.processSamplesUp (work, x, count);
 
     const double lengthSeconds = std::max (0.01, (double) params.length * 0.001);
-    const double factor = (double) numUp / (double) std::max (end - start, 1);
+    const double factor = (double) numUp / (double) std::max (count, 1);
+
+    // The tone filter's coefficients as they stand for this block; a new order clears its state,
+    // as the framework's filter does.
+    const auto& toneCoefficients = *toneFilter.coefficients;
+    if (toneActive && toneCoefficients.getFilterOrder() != toneOrder)
+        resetToneState();
+    jassert (! toneActive || (toneOrder > 0 && toneOrder <= maxToneOrder));
+    const bool toneInLoop = toneActive && toneOrder == 2;
+    Biquad tone {};
+    if (toneInLoop)
+    {
+        const float* c = toneCoefficients.getRawCoefficients();
+        tone = { c[0], c[1], c[2], c[3], c[4], toneState[0], toneState[1] };
+    }
 
     const int type = params.distType;
     distSampler.begin (curves.dist);
     float constantMix = 0.0f;
     const bool mixIsConstant = isConstantCurve (curves.dist, constantMix);
-    const float amount = params.distAmt;
 
-    for (int j = 0; j < numUp; ++j)
+    // One loop per shaper type, with every filter state in a local.
+    auto distort = [&] (auto shaper)
     {
-        float v = x[j];
+        auto highPass = bandHighPass;
+        auto lowPass = bandLowPass;
+        auto mixSampler = distSampler;
 
-        if (type > 0)
+        for (int j = 0; j < numUp; ++j)
         {
+            float v = x[j];
+
             // The DIST curve advances in half-sample steps; a NaN time lands on the curve's end.
             float m = constantMix;
             if (! mixIsConstant)
             {
                 float t = (float) (((j / factor + start) / sampleRate + timeBase) / lengthSeconds);
                 t = t < 0.0f ? 0.0f : std::min (1.0f, t);
-                m = distSampler.valueAt (t);
+                m = mixSampler.valueAt (t);
             }
 
             float b = v;
             if (hpOn)
-                b = bandHighPass.processSample (0, b);
+                b = highPass.processSample (b);
             if (lpOn)
-                b = bandLowPass.processSample (0, b);
+                b = lowPass.processSample (b);
 
-            const float y = shapeSample (b, type, amount);
+            const float y = shaper (b);
             // The shaped band replaces the clean band in proportion m; the rest passes as it was.
             v = v + (gain * y - b) * m;
+
+            if (toneInLoop)
+                v = tone.process (v);
+
+            x[j] = v;
         }
 
-        if (toneActive)
-            v = toneFilter.processSample (v);
+        bandHighPass = highPass;
+        bandLowPass = lowPass;
+        distSampler = mixSampler;
+    };
 
-        x[j] = v;
+    const float amount = params.distAmt;
+    if (type > 0)
+    {
+        switch (type)
+        {
+            case 1:
+                distort (SoftShaper (amount));
+                break;
+            case 2:
+                distort (HardShaper (amount));
+                break;
+            case 3:
+                distort (TubeShaper (amount));
+                break;
+            case 4:
+                distort (FoldShaper (amount));
+                break;
+            default:
+                distort (PassShaper());
+                break;
+        }
+    }
+    else if (toneInLoop)
+    {
+        for (int j = 0; j < numUp; ++j)
+            x[j] = tone.process (x[j]);
     }
 
-    oversampler.processSamplesDown (stretch);
+    if (toneInLoop)
+    {
+        toneState[0] = tone.s0;
+        toneState[1] = tone.s1;
+    }
+    else if (toneActive && toneOrder > 0 && toneOrder <= maxToneOrder)
+    {
+        // Only the shaper's own designs (always second order) are expected here.
+        filterAnyOrder (toneCoefficients.getRawCoefficients(), toneState.data(), toneOrder, x, numUp);
+    }
+
+    oversampler.processSamplesDown (x, work, count);
 }
 
 float KickRenderer::shapeSample (float x, int type, float amount)
 {
-    const float d = (amount * amount) * 40.0f + 1.0f;
-
     switch (type)
     {
-        case 1: // Soft
-            return std::tanh (d * x) / std::tanh (std::min (d, 4.0f));
-
-        case 2: // Hard
-            return std::clamp (d * x, -1.0f, 1.0f) / std::min (d, 3.0f);
-
-        case 3: // Tube: the negative half saturates more gently
-        {
-            const float g = d * x;
-            const float shaped = g >= 0.0f ? 1.0f - std::exp (-g) : std::exp (0.7f * g) - 1.0f;
-            return shaped / (1.0f - std::exp (-std::min (d, 3.0f)));
-        }
-
-        case 4: // Fold: a triangle, the identity up to 1 / slope
-        {
-            float h = std::fmod ((amount * 6.0f + 1.0f) * x + 1.0f, 4.0f);
-            if (h < 0.0f)
-                h += 4.0f;
-            return h < 2.0f ? h - 1.0f : 3.0f - h;
-        }
-
+        case 1:
+            return SoftShaper (amount) (x);
+        case 2:
+            return HardShaper (amount) (x);
+        case 3:
+            return TubeShaper (amount) (x);
+        case 4:
+            return FoldShaper (amount) (x);
         default:
             return x;
     }

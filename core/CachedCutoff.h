@@ -1,14 +1,13 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "StateVariableFilter.h"
 
 #include <algorithm>
 
 // Sets a filter's cut-off only when the parameter differs from the value last applied (a NaN
 // always differs), held within lowest..highest; a NaN lands on highest. The cache keeps the
 // parameter value, not the held one.
-inline void applyCachedCutoff (juce::dsp::StateVariableTPTFilter<float>& filter, float& cache, float value,
-                               float lowest, float highest)
+inline void applyCachedCutoff (StateVariableFilter& filter, float& cache, float value, float lowest, float highest)
 {
     if (value == cache)
         return;

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-KickRenderer::KickRenderer() :
-    oversampler (1, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false)
-{}
+KickRenderer::KickRenderer()
+{
+    resetToneState();
+}
 
 void KickRenderer::prepare (double newSampleRate, int blockSize)
 {
@@ -14,24 +15,22 @@ void KickRenderer::prepare (double newSampleRate, int blockSize)
 
     workBuffer.setSize (1, blockSize);
 
-    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize, 1 };
-    voice.clickHighPass.prepare (spec);
-    voice.clickLowPass.prepare (spec);
-    voice.clickHighPass.setType (juce::dsp::StateVariableTPTFilterType::highpass);
-    voice.clickLowPass.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+    voice.clickHighPass.prepare (sampleRate);
+    voice.clickLowPass.prepare (sampleRate);
+    voice.clickHighPass.setType (StateVariableFilter::Type::highPass);
+    voice.clickLowPass.setType (StateVariableFilter::Type::lowPass);
     voice.cachedClickHP = kickCacheUnset;
     voice.cachedClickLP = kickCacheUnset;
 
-    oversampler.initProcessing ((size_t) blockSize);
+    oversampled.assign ((size_t) (2 * blockSize), 0.0f);
 
     // The band filters run inside the oversampled loop.
-    const juce::dsp::ProcessSpec bandSpec { 2.0 * sampleRate, (juce::uint32) (2 * blockSize), 1 };
-    bandHighPass.prepare (bandSpec);
-    bandLowPass.prepare (bandSpec);
-    bandHighPass.setType (juce::dsp::StateVariableTPTFilterType::highpass);
-    bandLowPass.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+    bandHighPass.prepare (2.0 * sampleRate);
+    bandLowPass.prepare (2.0 * sampleRate);
+    bandHighPass.setType (StateVariableFilter::Type::highPass);
+    bandLowPass.setType (StateVariableFilter::Type::lowPass);
 
-    toneFilter.reset();
+    resetToneState();
     cachedShape = kickCacheUnset;
     cachedDistHP = kickCacheUnset;
     cachedDistLP = kickCacheUnset;
@@ -49,10 +48,7 @@ void KickRenderer::reset()
     voice.time = 0.0;
     voice.phase = 0.0;
 
-    oversampler.reset();
-    bandHighPass.reset();
-    bandLowPass.reset();
-    toneFilter.reset();
+    clearDistortionState();
 
     std::fill (delayRing.begin(), delayRing.end(), 0.0f);
     ringPosition = 0;
@@ -69,7 +65,13 @@ void KickRenderer::clearDistortionState()
     oversampler.reset();
     bandHighPass.reset();
     bandLowPass.reset();
-    toneFilter.reset();
+    resetToneState();
+}
+
+void KickRenderer::resetToneState() noexcept
+{
+    toneOrder = toneFilter.coefficients->getFilterOrder();
+    toneState.fill (0.0f);
 }
 
 void KickRenderer::renderBlock (juce::AudioBuffer<float>& out, const juce::MidiBuffer& midi, const KickParams& params,

@@ -3,10 +3,13 @@
 #include "ClickSample.h"
 #include "CurveSampler.h"
 #include "EnvelopeSet.h"
+#include "HalfBandOversampler.h"
 #include "KickParams.h"
+#include "StateVariableFilter.h"
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -26,8 +29,8 @@ struct KickVoice
     double clickPos = 0.0; // read position in samples of the click sample
     double clickEnd = 0.0;
     juce::Random noise;
-    juce::dsp::StateVariableTPTFilter<float> clickHighPass;
-    juce::dsp::StateVariableTPTFilter<float> clickLowPass;
+    StateVariableFilter clickHighPass;
+    StateVariableFilter clickLowPass;
     float cachedClickHP = kickCacheUnset;
     float cachedClickLP = kickCacheUnset;
 };
@@ -75,23 +78,25 @@ private:
     void renderChunk (juce::AudioBuffer<float>& out, int offset, int numSamples, bool isLastChunk,
                       const juce::MidiBuffer& midi, const KickParams& params, const EnvelopeSet& curves);
 
-    // The voice: start at a note-on, the sample loop, one oscillator sample.
+    // The voice: start at a note-on, the sample loop, and the oscillator over the first count
+    // samples of voiceRun (from their phases, frequencies and HARM values).
     void startVoice (int note, float velocity, const KickParams& params, int position);
     void renderVoice (float* out, int count, const KickParams& params, const EnvelopeSet& curves);
-    float renderOscillator (double frequency, float curveTime, const KickParams& params, const EnvelopeSet& curves);
+    void renderOscillator (int count, const KickParams& params);
 
     // The band distortion and tone shaper, at twice the rate, over work samples start..end-1.
     void processDistortion (int start, int end, double timeBase, const KickParams& params, const EnvelopeSet& curves);
     void updateToneShape (const KickParams& params);
     void clearDistortionState();
+    void resetToneState() noexcept;
 
     double sampleRate = 44100.0;
     KickVoice voice;
     std::shared_ptr<ClickSample> click;
     juce::AudioBuffer<float> workBuffer;
-    juce::dsp::Oversampling<float> oversampler;
-    juce::dsp::StateVariableTPTFilter<float> bandHighPass;
-    juce::dsp::StateVariableTPTFilter<float> bandLowPass;
+    HalfBandOversampler oversampler;
+    StateVariableFilter bandHighPass;
+    StateVariableFilter bandLowPass;
     float cachedDistHP = kickCacheUnset;
     float cachedDistLP = kickCacheUnset;
     double timeSinceNoteOn = 1.0e9;
@@ -104,6 +109,16 @@ private:
     float cachedShape = kickCacheUnset;
     bool toneActive = false;
 
+    // The tone filter's signal state, run by the distortion pass with toneFilter's coefficients
+    // and the framework's arithmetic; toneOrder is the order it was last cleared for, as the
+    // framework's filter keeps it (a new order clears the state).
+    static constexpr size_t maxToneOrder = 4;
+    std::array<float, maxToneOrder> toneState {};
+    size_t toneOrder = 0;
+
+    // The oversampled stretch: twice the prepared block size.
+    std::vector<float> oversampled;
+
     // Per-curve samplers: the same values as EnvelopeCurve::valueAt, without rescanning.
     CurveSampler pitchSampler, ampSampler, harmSampler, clickAmpSampler, distSampler;
     PhaseLockCursor lockCursor;
@@ -112,4 +127,16 @@ private:
     float cachedDrive = kickCacheUnset;
     float driveFactor = 1.0f;
     float driveNormaliser = 1.0f;
+
+    // One run of voice samples, rendered pass by pass (curve times; pitch and phase; all the
+    // sines; all the drive; then click and output) instead of sample by sample, so that the
+    // library calls of neighbouring samples overlap. Every value is computed by the same
+    // operations in the same order as sample by sample.
+    static constexpr int voiceRunLength = 256;
+    struct VoiceRun
+    {
+        std::array<float, voiceRunLength> curveTime, amp, harm, oscillator;
+        std::array<double, voiceRunLength> frequency, phase, clickPos;
+        std::array<bool, voiceRunLength> clickPlays;
+    } voiceRun;
 };

@@ -18,6 +18,16 @@ inline double fractionOf (double x) noexcept
     return std::fmod (x, 1.0);
 }
 
+// fractionOf for a phase just advanced by less than a cycle: from 0 to 2 the whole part is 0
+// or 1, and x - 1 is exact, the same number as x - trunc (x). The oscillator phase waits for this
+// at every sample, and a conversion to an integer and back takes several times as long.
+inline double advancedPhase (double x) noexcept
+{
+    if (x >= 0.0 && x < 2.0)
+        return x >= 1.0 ? x - 1.0 : x;
+    return fractionOf (x);
+}
+
 // A click buffer the layer can read from; anything else counts as no sample.
 int playableLength (const std::shared_ptr<ClickSample>& click) noexcept
 {
@@ -99,91 +109,147 @@ void KickRenderer::renderVoice (float* out, int count, const KickParams& params,
     harmSampler.begin (curves.harm);
     clickAmpSampler.begin (curves.clickAmp);
 
-    for (int i = 0; i < count; ++i)
+    auto& run = voiceRun;
+    for (int done = 0; done < count;)
     {
-        const float F = (float) (voice.time / lengthSeconds);
+        const int length = std::min (voiceRunLength, count - done);
 
-        if (F >= 1.0f && voice.clickPos >= voice.clickEnd)
+        // Curve times, the voice's end and the click's read positions, sample by sample. The
+        // curve time never falls, so the oscillator's samples (F < 1) lead the run.
+        int n = 0, oscillatorCount = 0;
+        bool ended = false;
+        for (; n < length; ++n)
+        {
+            const float F = (float) (voice.time / lengthSeconds);
+
+            if (F >= 1.0f && voice.clickPos >= voice.clickEnd)
+            {
+                ended = true;
+                break;
+            }
+
+            run.curveTime[(size_t) n] = F;
+            if (F < 1.0f)
+                oscillatorCount = n + 1;
+
+            const bool clickPlays = clickLin > 0.0f && voice.clickEnd > voice.clickPos;
+            run.clickPlays[(size_t) n] = clickPlays;
+            run.clickPos[(size_t) n] = voice.clickPos;
+            if (clickPlays)
+                voice.clickPos += fromSample ? clickStep : 1.0;
+
+            voice.time += dt;
+        }
+
+        // Pitch, then the oscillator phase at every sample.
+        for (int j = 0; j < oscillatorCount; ++j)
+        {
+            const float F = run.curveTime[(size_t) j];
+            const float offset = lockCursor.offsetAt (curves.phaseLockPlan, F);
+            const float pitch = pitchSampler.valueAt (F);
+            const double f = (double) ((pitch + offset) * pitchRatio);
+            run.frequency[(size_t) j] = f < 1.0 ? 1.0 : std::min (maxFrequency, f);
+        }
+        for (int j = 0; j < oscillatorCount; ++j)
+        {
+            run.phase[(size_t) j] = voice.phase;
+            voice.phase = advancedPhase (voice.phase + run.frequency[(size_t) j] / sampleRate);
+        }
+        for (int j = 0; j < oscillatorCount; ++j)
+        {
+            run.amp[(size_t) j] = ampSampler.valueAt (run.curveTime[(size_t) j]);
+            run.harm[(size_t) j] = harmSampler.valueAt (run.curveTime[(size_t) j]);
+        }
+
+        renderOscillator (oscillatorCount, params);
+
+        // Click and output, sample by sample.
+        auto highPass = voice.clickHighPass;
+        auto lowPass = voice.clickLowPass;
+        for (int j = 0; j < n; ++j)
+        {
+            float s = 0.0f;
+
+            if (j < oscillatorCount)
+                s = run.oscillator[(size_t) j] * run.amp[(size_t) j] * oscLin;
+
+            if (run.clickPlays[(size_t) j])
+            {
+                const double pos = run.clickPos[(size_t) j];
+                float v;
+                if (fromSample)
+                {
+                    // Outside the buffer (a window set up for another sample, or a start or length
+                    // beyond 0..1) the sample reads as silence instead of beyond its memory.
+                    if (pos >= 0.0 && pos < (double) clickLength)
+                    {
+                        const int k = (int) pos;
+                        const float a = clickData[k];
+                        const float b = clickData[std::min (k + 1, clickLength - 1)];
+                        v = (b - a) * (float) (pos - k) + a;
+                    }
+                    else
+                    {
+                        v = 0.0f;
+                    }
+                }
+                else
+                {
+                    const float u = voice.noise.nextFloat();
+                    const float e = 1.0f - (float) (pos / voice.clickEnd);
+                    v = (2.0f * u - 1.0f) * e * e;
+                }
+
+                if (clickHighPassOn)
+                    v = highPass.processSample (v);
+                if (clickLowPassOn)
+                    v = lowPass.processSample (v);
+
+                const float C = clickAmpSampler.valueAt (std::min (run.curveTime[(size_t) j], 1.0f));
+                s += C * v * clickLin;
+            }
+
+            out[done + j] += s * velGain;
+        }
+        voice.clickHighPass = highPass;
+        voice.clickLowPass = lowPass;
+
+        done += n;
+        if (ended)
         {
             voice.active = false;
             return;
         }
-
-        float s = 0.0f;
-
-        if (F < 1.0f)
-        {
-            const float offset = lockCursor.offsetAt (curves.phaseLockPlan, F);
-            const float pitch = pitchSampler.valueAt (F);
-            const double f = (double) ((pitch + offset) * pitchRatio);
-            const double frequency = f < 1.0 ? 1.0 : std::min (maxFrequency, f);
-            const float amp = ampSampler.valueAt (F);
-            s = renderOscillator (frequency, F, params, curves) * amp * oscLin;
-        }
-
-        if (clickLin > 0.0f && voice.clickEnd > voice.clickPos)
-        {
-            float v;
-            if (fromSample)
-            {
-                // Outside the buffer (a window set up for another sample, or a start or length
-                // beyond 0..1) the sample reads as silence instead of beyond its memory.
-                const double pos = voice.clickPos;
-                if (pos >= 0.0 && pos < (double) clickLength)
-                {
-                    const int k = (int) pos;
-                    const float a = clickData[k];
-                    const float b = clickData[std::min (k + 1, clickLength - 1)];
-                    v = (b - a) * (float) (pos - k) + a;
-                }
-                else
-                {
-                    v = 0.0f;
-                }
-                voice.clickPos += clickStep;
-            }
-            else
-            {
-                const float u = voice.noise.nextFloat();
-                const float e = 1.0f - (float) (voice.clickPos / voice.clickEnd);
-                v = (2.0f * u - 1.0f) * e * e;
-                voice.clickPos += 1.0;
-            }
-
-            if (clickHighPassOn)
-                v = voice.clickHighPass.processSample (0, v);
-            if (clickLowPassOn)
-                v = voice.clickLowPass.processSample (0, v);
-
-            const float C = clickAmpSampler.valueAt (std::min (F, 1.0f));
-            s += C * v * clickLin;
-        }
-
-        out[i] += s * velGain;
-        voice.time += dt;
     }
 }
 
-float KickRenderer::renderOscillator (double frequency, float curveTime, const KickParams& params,
-                                      const EnvelopeSet& curves)
+void KickRenderer::renderOscillator (int count, const KickParams& params)
 {
-    juce::ignoreUnused (curves); // the HARM curve is read through harmSampler, bound by renderVoice
-    const double phase = voice.phase;
-    float y = std::sin ((float) phase * twoPiF);
+    auto& run = voiceRun;
 
-    const float h = harmSampler.valueAt (curveTime);
-    if (h > 0.0f)
+    // The fundamental: the phase is the value before the sample's advance, so the first sample
+    // of a kick is sin(2 pi x oscPhase).
+    for (int j = 0; j < count; ++j)
+        run.oscillator[(size_t) j] = std::sin ((float) run.phase[(size_t) j] * twoPiF);
+
+    const float levels[3] = { params.oscH2, params.oscH3, params.oscH4 };
+    for (int j = 0; j < count; ++j)
     {
-        const float levels[3] = { params.oscH2, params.oscH3, params.oscH4 };
-        float sum = 0.0f;
-        for (int k = 2; k <= 4; ++k)
+        const float h = run.harm[(size_t) j];
+        if (h > 0.0f)
         {
-            const float level = levels[k - 2];
-            // A harmonic at or above half the rate is left out rather than aliased.
-            if (level > 0.0f && 0.5 * sampleRate > k * frequency)
-                sum += std::sin ((float) fractionOf (k * phase) * twoPiF) * level;
+            const double phase = run.phase[(size_t) j];
+            const double frequency = run.frequency[(size_t) j];
+            float sum = 0.0f;
+            for (int k = 2; k <= 4; ++k)
+            {
+                const float level = levels[k - 2];
+                // A harmonic at or above half the rate is left out rather than aliased.
+                if (level > 0.0f && 0.5 * sampleRate > k * frequency)
+                    sum += std::sin ((float) fractionOf (k * phase) * twoPiF) * level;
+            }
+            run.oscillator[(size_t) j] = (h * 0.6f) * sum + run.oscillator[(size_t) j];
         }
-        y = (h * 0.6f) * sum + y;
     }
 
     if (params.oscDrive > 0.0f)
@@ -194,9 +260,7 @@ float KickRenderer::renderOscillator (double frequency, float curveTime, const K
             driveFactor = params.oscDrive * 12.0f + 1.0f;
             driveNormaliser = std::tanh (driveFactor);
         }
-        y = std::tanh (driveFactor * y) / driveNormaliser;
+        for (int j = 0; j < count; ++j)
+            run.oscillator[(size_t) j] = std::tanh (driveFactor * run.oscillator[(size_t) j]) / driveNormaliser;
     }
-
-    voice.phase = fractionOf (phase + frequency / sampleRate);
-    return y;
 }

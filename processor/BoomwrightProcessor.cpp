@@ -9,7 +9,8 @@ static const char* const watchedParameters[] = { ParameterIDs::length, Parameter
 
 BoomwrightProcessor::BoomwrightProcessor() :
     juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-    parameterTree (*this, nullptr, juce::Identifier ("BoomwrightState"), createParameterLayout())
+    parameterTree (*this, nullptr, juce::Identifier ("BoomwrightState"), createParameterLayout()),
+    kickParameterValues (lookUpKickParameterValues (parameterTree))
 {
     // Placed directly, not published: nothing is baked or synced for the default curves.
     publishedEnvelopes.envelopes = std::make_shared<const EnvelopeSet>();

@@ -130,5 +130,17 @@ private:
     // Sets a parameter the way the system's own changes do: snapped, normalised, host informed.
     void setParameterNotifyingHost (const char* parameterID, float plainValue);
 
+    // The atomic values that KickParams is filled from, looked up once at construction: a search
+    // by ID for every parameter in every audio block costs more than the reads themselves.
+    struct KickParameterValues
+    {
+        using Value = const std::atomic<float>*;
+        Value length, pitchOffset, keytrack, velocity, oscH2, oscH3, oscH4, oscDrive, oscGain, oscPhase, oscOn, clickOn,
+            clickGain, clickPitch, clickStart, clickLength, clickHP, clickLP, distType, distAmt, distGain, distHP,
+            distLP, eqShape, outGain;
+    };
+    static KickParameterValues lookUpKickParameterValues (juce::AudioProcessorValueTreeState& tree);
+    const KickParameterValues kickParameterValues;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BoomwrightProcessor)
 };
