@@ -71,20 +71,6 @@ public:
     // Makes a snapshot the current state without re-laying its curve times.
     void applySnapshot (const UndoSnapshot& snapshot);
 
-    // Tuning and the initial patch. Each pushes one undo step first. Message thread only.
-    void resetToInit();
-    // Moves Pitch Offset (within its range) so that the kick rests on the note; ignores a non-finite note.
-    void tuneToNote (float targetNote);
-    void snapToNearestNote();
-
-    // Turns a kick sample into the patch: curves, Length, start phase and the click of its top.
-    // Returns "" on success, else the error text; a failure changes nothing. Message thread only.
-    juce::String importKick (const juce::File& file, const AnalysisOptions& options);
-
-    // Sets a parameter the way the system's own changes do: snapped to its range, normalised, host
-    // informed. An unknown ID or a non-finite value does nothing. Message thread only.
-    void setParameterPlain (const juce::String& parameterID, float plainValue);
-
     // Hands a new click to the audio thread, which picks it up at its next block. The click is
     // never changed once made current. Message thread only.
     void storeCurrentClick (std::shared_ptr<ClickSample> click);
@@ -108,6 +94,20 @@ public:
     static juce::File getUserClicksFolder();
     static juce::StringArray getUserClickNames();
     static juce::StringArray getFactoryClickNames();
+
+    // Tuning and the initial patch. Each pushes one undo step first. Message thread only.
+    void resetToInit();
+    // Moves Pitch Offset (within its range) so that the kick rests on the note; ignores a non-finite note.
+    void tuneToNote (float targetNote);
+    void snapToNearestNote();
+
+    // Turns a kick sample into the patch: curves, Length, start phase and the click of its top.
+    // Returns "" on success, else the error text; a failure changes nothing. Message thread only.
+    juce::String importKick (const juce::File& file, const AnalysisOptions& options);
+
+    // Sets a parameter the way the system's own changes do: snapped to its range, normalised, host
+    // informed. An unknown ID or a non-finite value does nothing. Message thread only.
+    void setParameterPlain (const juce::String& parameterID, float plainValue);
 
     // Preset folders (PresetFolders.cpp). The user folder is created at every request, after moving a
     // legacy folder's presets in; the factory folder is only read. Message thread only.
