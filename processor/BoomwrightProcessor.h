@@ -2,6 +2,7 @@
 
 #include "ClickSample.h"
 #include "EnvelopeSet.h"
+#include "KickAnalysis.h"
 #include "KickParams.h"
 #include "KickRenderer.h"
 #include "PublishedEnvelopes.h"
@@ -103,6 +104,20 @@ public:
     static juce::StringArray getUserClickNames();
     static juce::StringArray getFactoryClickNames();
 
+    // Tuning and the initial patch. Each pushes one undo step first. Message thread only.
+    void resetToInit();
+    // Moves Pitch Offset (within its range) so that the kick rests on the note; ignores a non-finite note.
+    void tuneToNote (float targetNote);
+    void snapToNearestNote();
+
+    // Turns a kick sample into the patch: curves, Length, start phase and the click of its top.
+    // Returns "" on success, else the error text; a failure changes nothing. Message thread only.
+    juce::String importKick (const juce::File& file, const AnalysisOptions& options);
+
+    // Sets a parameter the way the system's own changes do: snapped to its range, normalised, host
+    // informed. An unknown ID or a non-finite value does nothing. Message thread only.
+    void setParameterPlain (const juce::String& parameterID, float plainValue);
+
     // Preset folders (PresetFolders.cpp). The user folder is created at every request, after moving a
     // legacy folder's presets in; the factory folder is only read. Message thread only.
     static juce::File getUserPresetFolder();
@@ -127,9 +142,6 @@ public:
     double currentSampleRate = 44100.0;
 
 private:
-    // Sets a parameter the way the system's own changes do: snapped, normalised, host informed.
-    void setParameterNotifyingHost (const char* parameterID, float plainValue);
-
     // The atomic values that KickParams is filled from, looked up once at construction: a search
     // by ID for every parameter in every audio block costs more than the reads themselves.
     struct KickParameterValues

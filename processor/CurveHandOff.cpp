@@ -79,10 +79,10 @@ void BoomwrightProcessor::publishEnvelopes (EnvelopeSet&& set)
 
     // Publishing moves the knobs to the curves' peaks.
     if (std::abs (readRawParameter (ParameterIDs::oscHarm) - harmPeak) > 0.0001f)
-        setParameterNotifyingHost (ParameterIDs::oscHarm, harmPeak);
+        setParameterPlain (ParameterIDs::oscHarm, harmPeak);
 
     if (std::abs (readRawParameter (ParameterIDs::distMix) - distPeak) > 0.0001f)
-        setParameterNotifyingHost (ParameterIDs::distMix, distPeak);
+        setParameterPlain (ParameterIDs::distMix, distPeak);
 }
 
 void BoomwrightProcessor::parameterChanged (const juce::String&, float)

@@ -43,8 +43,8 @@ void BoomwrightProcessor::applySnapshot (const UndoSnapshot& snapshot)
     // First, so that the asynchronous update the Length change triggers finds nothing to re-lay.
     lastLength = snapshot.length;
 
-    setParameterNotifyingHost (ParameterIDs::length, snapshot.length);
-    setParameterNotifyingHost (ParameterIDs::pitchOffset, snapshot.pitchOffset);
+    setParameterPlain (ParameterIDs::length, snapshot.length);
+    setParameterPlain (ParameterIDs::pitchOffset, snapshot.pitchOffset);
 
     EnvelopeSet curves = snapshot.curves;
     publishEnvelopes (std::move (curves));

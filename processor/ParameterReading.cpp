@@ -98,11 +98,14 @@ KickParams BoomwrightProcessor::getKickParams() const
     return p;
 }
 
-void BoomwrightProcessor::setParameterNotifyingHost (const char* parameterID, float plainValue)
+void BoomwrightProcessor::setParameterPlain (const juce::String& parameterID, float plainValue)
 {
     auto* parameter = parameterTree.getParameter (parameterID);
-    jassert (parameter != nullptr);
     if (parameter == nullptr)
+        return;
+
+    // A NaN or infinity would pass the range's clamp and reach the host as the parameter's value.
+    if (! std::isfinite (plainValue))
         return;
 
     const auto& range = parameter->getNormalisableRange();

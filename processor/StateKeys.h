@@ -14,6 +14,9 @@ inline constexpr const char* clickScale = "clickScale";
 inline constexpr const char* clickName = "clickName";
 // The full path of the kick sample whose top is the current click.
 inline constexpr const char* importedTop = "importedTop";
+// The split frequency (Hz, a double) and click mode (an int) that kick was imported with.
+inline constexpr const char* importLP = "importLP";
+inline constexpr const char* importMode = "importMode";
 
 // The path prefix that marks a factory click.
 inline constexpr const char* factoryPrefix = "factory:";
