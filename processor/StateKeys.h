@@ -14,6 +14,8 @@ inline constexpr const char* clickScale = "clickScale";
 inline constexpr const char* clickName = "clickName";
 // The full path of the kick sample whose top is the current click.
 inline constexpr const char* importedTop = "importedTop";
+// The editor's interface scale (1.0 = 980 x 724), a number; the editor alone writes it.
+inline constexpr const char* guiScale = "guiScale";
 
 // The path prefix that marks a factory click.
 inline constexpr const char* factoryPrefix = "factory:";
