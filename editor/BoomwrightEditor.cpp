@@ -15,7 +15,7 @@ constexpr int timerIntervalMs = 50;
 constexpr int spaceKeyCode = 32;
 constexpr float fullVelocity = 1.0f;
 
-// Shades of the controls that the look-and-feel does not colour itself.
+// The tabs and the scale button show their text only, on no fill.
 constexpr juce::uint32 transparent = 0x00000000;
 } // namespace
 

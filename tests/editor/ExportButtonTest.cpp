@@ -10,7 +10,7 @@ using namespace editorTestSupport;
 
 namespace
 {
-class ExportButtonTest : public WindowFixture
+class Export : public WindowFixture
 {
 protected:
     void SetUp() override
@@ -47,7 +47,7 @@ protected:
 };
 } // namespace
 
-TEST_F (ExportButtonTest, SavesTheKickAsAMono24BitWavAtTheSessionRate)
+TEST_F (Export, SavesTheKickAsAMono24BitWavAtTheSessionRate)
 {
     setParameter (ParameterIDs::length, 250.0f);
     editor->exportButton.saveKickTo (target());
@@ -77,7 +77,7 @@ TEST_F (ExportButtonTest, SavesTheKickAsAMono24BitWavAtTheSessionRate)
     EXPECT_EQ (tempFiles(), 1);
 }
 
-TEST_F (ExportButtonTest, ReplacesAnExistingFile)
+TEST_F (Export, ReplacesAnExistingFile)
 {
     ASSERT_TRUE (target().replaceWithText ("an older file"));
     editor->exportButton.saveKickTo (target());
@@ -85,13 +85,13 @@ TEST_F (ExportButtonTest, ReplacesAnExistingFile)
     EXPECT_NE (target().loadFileAsString(), "an older file");
 }
 
-TEST_F (ExportButtonTest, ACancelledDialogWritesNothing)
+TEST_F (Export, ACancelledDialogWritesNothing)
 {
     editor->exportButton.saveKickTo (juce::File());
     EXPECT_FALSE (tempFolder().exists()) << "not even the temporary file";
 }
 
-TEST_F (ExportButtonTest, AFailedExportChangesNothing)
+TEST_F (Export, AFailedExportChangesNothing)
 {
     // A file where the temporary folder should be: the kick cannot be written.
     ASSERT_TRUE (tempFolder().replaceWithText ("in the way"));
@@ -102,7 +102,7 @@ TEST_F (ExportButtonTest, AFailedExportChangesNothing)
     EXPECT_EQ (tempFolder().loadFileAsString(), "in the way");
 }
 
-TEST_F (ExportButtonTest, ADragOfMoreThanSevenPixelsRendersOneFileAndIsNoClick)
+TEST_F (Export, ADragOfMoreThanSevenPixelsRendersOneFileAndIsNoClick)
 {
     auto& button = editor->exportButton;
 
@@ -124,7 +124,7 @@ TEST_F (ExportButtonTest, ADragOfMoreThanSevenPixelsRendersOneFileAndIsNoClick)
     EXPECT_EQ (button.getState(), juce::Button::buttonNormal);
 }
 
-TEST_F (ExportButtonTest, AReleaseOutsideTheButtonOpensNoDialog)
+TEST_F (Export, AReleaseOutsideTheButtonOpensNoDialog)
 {
     auto& button = editor->exportButton;
     button.mouseUp (mouseAt (200));
