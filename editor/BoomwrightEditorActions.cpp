@@ -1,6 +1,5 @@
-// What the window's buttons, boxes and file drops do. The preset and click actions, the save panel,
-// the import and the drops do not reach the processor yet: their handlers are connected and do
-// nothing.
+// What the window's buttons, boxes and file drops do. So far only the tabs and the Length readout
+// act; the other handlers are connected and do nothing yet.
 
 #include "BoomwrightEditor.h"
 
