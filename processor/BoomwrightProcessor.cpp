@@ -64,15 +64,11 @@ bool BoomwrightProcessor::producesMidi() const
     return false;
 }
 
-// Until the plug-in window exists the wrappers show their generic parameter views.
-juce::AudioProcessorEditor* BoomwrightProcessor::createEditor()
-{
-    return nullptr;
-}
-
+// createEditor lives with the deliverables (deliverables/PluginFactory.cpp), so that this library
+// never depends on the editor.
 bool BoomwrightProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 int BoomwrightProcessor::getNumPrograms()

@@ -17,6 +17,8 @@ inline constexpr const char* importedTop = "importedTop";
 // The split frequency (Hz, a double) and click mode (an int) that kick was imported with.
 inline constexpr const char* importLP = "importLP";
 inline constexpr const char* importMode = "importMode";
+// The editor's interface scale (1.0 = 980 x 724), a number; the editor alone writes it.
+inline constexpr const char* guiScale = "guiScale";
 
 // The path prefix that marks a factory click.
 inline constexpr const char* factoryPrefix = "factory:";

@@ -13,3 +13,6 @@ export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOM
 mkdir -p "$HOME"
 
 xvfb-run -a ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# The standalone program end to end: its window on a virtual display, checked from its screenshots.
+bash scripts/e2e-window.sh

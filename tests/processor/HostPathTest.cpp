@@ -169,3 +169,43 @@ TEST_F (HostPath, StateSavedByTheHostRestoresTheParameters)
 
     EXPECT_NEAR (kickPeak(), savedPeak, savedPeak * 1.0e-4f);
 }
+
+TEST_F (HostPath, OpensItsWindowAtTheStoredScaleTimesTheHostsDisplayScale)
+{
+    ASSERT_TRUE (instance->hasEditor());
+
+    // A project saved with the window at 125 %: the host's block holds the plug-in's own state
+    // block as its component state.
+    juce::MemoryBlock saved;
+    instance->getStateInformation (saved);
+    auto hostState = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (hostState, nullptr);
+    auto* component = hostState->getChildByName ("IComponent");
+    ASSERT_NE (component, nullptr);
+    juce::MemoryBlock componentState;
+    ASSERT_TRUE (componentState.fromBase64Encoding (component->getAllSubText()));
+    auto state = juce::AudioProcessor::getXmlFromBinary (componentState.getData(), (int) componentState.getSize());
+    ASSERT_NE (state, nullptr);
+    ASSERT_EQ (state->getTagName(), "BoomwrightState");
+
+    state->setAttribute ("guiScale", 1.25);
+    juce::AudioProcessor::copyXmlToBinary (*state, componentState);
+    component->deleteAllTextElements();
+    component->addTextElement (componentState.toBase64Encoding());
+    juce::AudioProcessor::copyXmlToBinary (*hostState, saved);
+    instance->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    // The wrapper hands the new window the host's display factor right after creating it; the
+    // window keeps its own scale on top of it.
+    std::unique_ptr<juce::AudioProcessorEditor> window (instance->createEditorIfNeeded());
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getWidth(), 1225);
+    EXPECT_EQ (window->getHeight(), 905);
+
+    // A display at 200 %.
+    window->setScaleFactor (2.0f);
+    EXPECT_EQ (window->getWidth(), 2450);
+    EXPECT_EQ (window->getHeight(), 1810);
+
+    window.reset();
+}

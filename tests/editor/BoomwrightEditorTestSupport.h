@@ -1,0 +1,46 @@
+#pragma once
+
+#include "BoomwrightEditor.h"
+#include "BoomwrightProcessor.h"
+#include "EditorSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace editorTestSupport
+{
+// A fresh processor and, once openWindow runs, its window, with no window on screen. The settings
+// file's name is fixed within a test process, so every test starts and ends without it.
+class WindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { removeSettings(); }
+
+    void TearDown() override
+    {
+        editor.reset();
+        removeSettings();
+    }
+
+    BoomwrightEditor& openWindow()
+    {
+        editor = std::make_unique<BoomwrightEditor> (processor);
+        return *editor;
+    }
+
+    void setParameter (const char* id, float plainValue)
+    {
+        auto* parameter = processor.parameterTree.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    }
+
+    float parameterValue (const char* id) { return processor.parameterTree.getRawParameterValue (id)->load(); }
+
+    static void removeSettings() { getSettingsFile().getParentDirectory().deleteRecursively(); }
+
+    BoomwrightProcessor processor;
+    std::unique_ptr<BoomwrightEditor> editor;
+};
+} // namespace editorTestSupport
