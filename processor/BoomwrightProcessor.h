@@ -99,6 +99,25 @@ public:
     static juce::File getUserPresetFolder();
     static juce::File getFactoryPresetFolder();
 
+    // The state tree as XML and back (StateTree.cpp). createStateXml builds from a copy of the tree, so
+    // a host may call it off the message thread; nullptr only when the tree cannot be converted.
+    // applyStateXml takes a "BoomwrightState" element (any letter case) and changes nothing for any
+    // other; stored numbers are made safe to play on the way in. Message thread only.
+    std::unique_ptr<juce::XmlElement> createStateXml();
+    void applyStateXml (const juce::XmlElement& xml);
+    // Writes the published curves into state's "envelopes" child; publishes the curves read from it.
+    void storeEnvelopesInState (juce::ValueTree& state);
+    void loadEnvelopesFromState (const juce::ValueTree& state);
+
+    // Presets (Presets.cpp): "*.bwpreset" files in the user folder, which hide factory files of the
+    // same name. Names use "/" between folder levels; a name with an empty, "." or ".." component, an
+    // absolute path or a drive prefix is refused (an empty File, false) before anything changes. A load
+    // that fails changes nothing. Message thread only.
+    static juce::StringArray getPresetNames();
+    static juce::File getPresetFile (const juce::String& name);
+    bool loadPreset (const juce::String& name);
+    bool savePreset (const juce::String& name);
+
     juce::AudioProcessorValueTreeState parameterTree;
     PublishedEnvelopes publishedEnvelopes;
     juce::String presetName;
@@ -118,6 +137,9 @@ public:
     double currentSampleRate = 44100.0;
 
 private:
+    // Loads the first preset whose last name component is "default", then empties the undo stack.
+    void loadStartPreset();
+
     // Sets a parameter the way the system's own changes do: snapped, normalised, host informed.
     void setParameterNotifyingHost (const char* parameterID, float plainValue);
 
