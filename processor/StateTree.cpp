@@ -172,10 +172,18 @@ void BoomwrightProcessor::applyStateXml (const juce::XmlElement& xml)
     if (! xml.getTagName().equalsIgnoreCase (stateType.toString()))
         return;
 
-    // replaceState wants the exact type; a tag that differs only in letter case is taken too. Keys
-    // this version does not know stay in the tree and are saved again.
-    juce::ValueTree restored (stateType);
-    restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (xml), nullptr);
+    // replaceState wants the exact type; a tag that differs only in letter case is taken too. The tag
+    // is renamed on a copy rather than copying the properties over one by one, which costs the square
+    // of their number. Keys this version does not know stay in the tree and are saved again.
+    auto restored = [&xml, &stateType]
+    {
+        if (xml.hasTagName (stateType.toString()))
+            return juce::ValueTree::fromXml (xml);
+
+        juce::XmlElement renamed (xml);
+        renamed.setTagName (stateType);
+        return juce::ValueTree::fromXml (renamed);
+    }();
     replaceNonFiniteParameterValues (restored, parameterTree);
     parameterTree.replaceState (restored);
 

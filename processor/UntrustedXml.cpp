@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -48,7 +50,7 @@ public:
         {
             bool selfClosing = false;
             size_t nameStart = 0, nameEnd = 0;
-            if (! scanStartTag (nameStart, nameEnd, selfClosing))
+            if (! scanStartTag (nameStart, nameEnd, selfClosing) || ! noteName (nameStart, nameEnd))
                 return false;
 
             if (! selfClosing)
@@ -115,6 +117,14 @@ private:
         while (! atEnd() && isNameByte (text[pos]))
             ++pos;
         return pos > start;
+    }
+
+    // The framework keeps every tag and attribute name in one sorted pool for the life of the process
+    // and inserts each new one in place, so many distinct names cost the square of their number.
+    bool noteName (size_t start, size_t end)
+    {
+        names.emplace (reinterpret_cast<const char*> (text + start), end - start);
+        return (int) names.size() <= maxXmlDistinctNames;
     }
 
     // White space, comments and processing instructions (the declaration among them) before the root.
@@ -206,7 +216,8 @@ private:
                 return true;
             }
 
-            if (! scanName())
+            const auto attributeStart = pos;
+            if (! scanName() || ! noteName (attributeStart, pos))
                 return false;
             skipSpace();
             if (! startsWith ("="))
@@ -313,6 +324,7 @@ private:
     const unsigned char* text;
     size_t size;
     size_t pos = 0;
+    std::unordered_set<std::string_view> names;
 };
 } // namespace
 

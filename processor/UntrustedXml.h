@@ -12,6 +12,10 @@
 // The deepest nesting of elements taken. The state tree itself is four levels deep.
 inline constexpr int maxXmlNestingDepth = 64;
 
+// The most distinct tag and attribute names taken. The state tree uses a few dozen; the framework
+// pools every name it parses, at a cost that grows with the square of their number.
+inline constexpr int maxXmlDistinctNames = 1024;
+
 // The largest preset file read. A preset holds at most one embedded click of 4 seconds: even at the
 // highest sample rate the system reads (1 MHz), its Base64 FLAC stays well below this.
 inline constexpr juce::int64 maxXmlFileBytes = 64 << 20;
@@ -21,7 +25,7 @@ inline constexpr juce::int64 maxXmlFileBytes = 64 << 20;
 bool isValidUtf8 (const char* bytes, size_t numBytes);
 
 // True when the text (numBytes long, no zero byte in it) is plain XML nested at most maxDepth
-// elements deep: an optional declaration, comments and processing instructions, then one root element
+// elements deep, with at most maxXmlDistinctNames distinct names: an optional declaration, comments and processing instructions, then one root element
 // whose start tags hold quoted attributes only, whose end tags match, and whose references are the
 // framework's named ones or characters up to U+10FFFF. A DOCTYPE, or anything else the framework's
 // parser might read in another way than this check, gives false. What follows the root is not read
