@@ -177,7 +177,7 @@ void BoomwrightProcessor::applyStateXml (const juce::XmlElement& xml)
     // of their number. Keys this version does not know stay in the tree and are saved again.
     auto restored = [&xml, &stateType]
     {
-        if (xml.hasTagName (stateType.toString()))
+        if (xml.getTagName() == stateType.toString())
             return juce::ValueTree::fromXml (xml);
 
         juce::XmlElement renamed (xml);
