@@ -39,8 +39,8 @@ EnvelopeSet readRestoredEnvelopes (const juce::ValueTree& envelopes)
 
     EnvelopeSet set;
     const auto pitchNode = child (StateKeys::pitchCurve);
-    set.pitch = holdsPlausiblePitches (pitchNode) ? readCurve (pitchNode, makeDefaultPitchCurve())
-                                                  : makeDefaultPitchCurve();
+    set.pitch =
+        holdsPlausiblePitches (pitchNode) ? readCurve (pitchNode, makeDefaultPitchCurve()) : makeDefaultPitchCurve();
     set.amp = readCurve (child (StateKeys::ampCurve), makeDefaultAmpCurve());
     set.clickAmp = readCurve (child (StateKeys::clickAmpCurve), makeDefaultClickAmpCurve());
     set.dist = readCurve (child (StateKeys::distCurve), makeConstantCurve (1.0f));

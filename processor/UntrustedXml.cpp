@@ -32,7 +32,9 @@ bool isHexDigit (unsigned char c)
 class XmlScanner
 {
 public:
-    XmlScanner (const char* textIn, size_t sizeIn) : text (reinterpret_cast<const unsigned char*> (textIn)), size (sizeIn) {}
+    XmlScanner (const char* textIn, size_t sizeIn) :
+        text (reinterpret_cast<const unsigned char*> (textIn)), size (sizeIn)
+    {}
 
     bool scanDocument (int maxDepth)
     {

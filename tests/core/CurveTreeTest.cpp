@@ -121,15 +121,16 @@ TEST (CurveTree, EqualTimesKeepTheirStoredOrder)
     const float values[] = { 0.0f, 0.9f, 0.1f, 0.7f, 0.3f, 0.5f };
     const float times[] = { 0.0f, 0.4f, 0.4f, 0.4f, 0.4f, 1.0f };
     for (int i = 0; i < 6; ++i)
-        node.appendChild (juce::ValueTree ("pt").setProperty ("t", times[i], nullptr).setProperty ("v", values[i], nullptr),
-                          nullptr);
+        node.appendChild (
+            juce::ValueTree ("pt").setProperty ("t", times[i], nullptr).setProperty ("v", values[i], nullptr), nullptr);
 
     const auto curve = readCurve (node, makeDefaultAmpCurve());
     ASSERT_EQ (curve.points.size(), 6u);
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ (curve.points[i].v, values[i]) << i;
 
-    const auto again = readCurve (juce::ValueTree::fromXml (curve.writeCurve ("amp").toXmlString()), makeDefaultAmpCurve());
+    const auto again =
+        readCurve (juce::ValueTree::fromXml (curve.writeCurve ("amp").toXmlString()), makeDefaultAmpCurve());
     expectSameCurve (again, curve);
 }
 

@@ -99,7 +99,8 @@ TEST_P (StartPreset, IsTheFirstNameEndingInDefault)
 INSTANTIATE_TEST_SUITE_P (
     Names, StartPreset,
     ::testing::Values (StartCase { "SortedOnTheWholeName", { "Default", "Bass/default" }, {}, "Bass/default" },
-                       StartCase { "OnlyTheLastComponentCounts", { "defaults", "my default", "default x/Kick" }, {}, "" },
+                       StartCase {
+                           "OnlyTheLastComponentCounts", { "defaults", "my default", "default x/Kick" }, {}, "" },
                        StartCase { "AnyLetterCase", { "Kick", "DEFAULT" }, {}, "DEFAULT" },
                        StartCase { "InASubfolder", { "Sub/Default", "Zed" }, {}, "Sub/Default" },
                        StartCase { "FromTheFactoryFolder", {}, { "Factory/default" }, "Factory/default" }),
@@ -282,8 +283,9 @@ INSTANTIATE_TEST_SUITE_P (Names, HostileNames,
 TEST_F (Presets, HostileFilesAreRefusedWithinBoundedMemoryAndTime)
 {
     writePreset (userFolder(), "Kick", -10.0f);
-    writeText (userFolder(), "External", "<?xml version=\"1.0\"?>\n<!DOCTYPE BoomwrightState SYSTEM \"/dev/zero\">\n"
-                                          "<BoomwrightState>&e;</BoomwrightState>\n");
+    writeText (userFolder(), "External",
+               "<?xml version=\"1.0\"?>\n<!DOCTYPE BoomwrightState SYSTEM \"/dev/zero\">\n"
+               "<BoomwrightState>&e;</BoomwrightState>\n");
     // A file that parses but is no state: reported as loaded by the landed code while nothing changed.
     writeText (userFolder(), "Foreign", "<?xml version=\"1.0\"?>\n<SomethingElse presetName=\"x\"/>\n");
     writeText (userFolder(), "BadUtf8", "<BoomwrightState presetName=\"\xe2\x82\"/>");

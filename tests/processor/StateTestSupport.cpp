@@ -47,8 +47,10 @@ std::vector<float> renderKick (BoomwrightProcessor& processor, int numSamples)
 EnvelopeSet makeEditedCurves()
 {
     EnvelopeSet set;
-    set.pitch.points = { { 0.0f, 900.0f, -0.4f }, { 0.05f, 160.0f, -0.2f, true, 0.25f },
-                         { 0.3f, 55.0f, 0.1f, true, 0.75f }, { 0.8f, 48.0f, 0.0f } };
+    set.pitch.points = { { 0.0f, 900.0f, -0.4f },
+                         { 0.05f, 160.0f, -0.2f, true, 0.25f },
+                         { 0.3f, 55.0f, 0.1f, true, 0.75f },
+                         { 0.8f, 48.0f, 0.0f } };
     set.amp.points = { { 0.0f, 1.0f, 0.0f }, { 0.4f, 0.6f, 0.3f }, { 1.0f, 0.0f, 0.0f } };
     set.clickAmp.points = { { 0.0f, 0.7f, 0.0f }, { 0.1f, 0.0f, -0.5f } };
     set.dist.points = { { 0.0f, 0.8f, 0.0f }, { 0.5f, 0.2f, 0.4f }, { 1.0f, 0.1f, 0.0f } };

@@ -65,7 +65,8 @@ protected:
 
     static void apply (BoomwrightProcessor& processor, const juce::ValueTree& state)
     {
-        restore (processor, blockAround (state.toXmlString (juce::XmlElement::TextFormat().singleLine()).toStdString()));
+        restore (processor,
+                 blockAround (state.toXmlString (juce::XmlElement::TextFormat().singleLine()).toStdString()));
     }
 
     static juce::String text (BoomwrightProcessor& processor, const char* key)
@@ -242,8 +243,8 @@ TEST_F (StateTree, ImportedTopIsAnalysedAgainWithItsStoredSettings)
     shape.clickLevel = 0.4;
     const auto kick = analysisTestSignals::makeKick (shape);
     const auto kickFile = elsewhere.getChildFile ("Big Kick.wav");
-    writeAudioFile (kickFile, 48000.0, { std::vector<float> (kick.getReadPointer (0),
-                                                             kick.getReadPointer (0) + kick.getNumSamples()) });
+    writeAudioFile (kickFile, 48000.0,
+                    { std::vector<float> (kick.getReadPointer (0), kick.getReadPointer (0) + kick.getNumSamples()) });
 
     BoomwrightProcessor processor;
     processorTestSupport::setParameter (processor, ParameterIDs::clickGain, -7.0f);
@@ -302,7 +303,8 @@ TEST_F (StateTree, PathsThatAreNoRegularFilesAreNeverOpened)
 
     for (const auto* key : { StateKeys::importedTop, StateKeys::clickSamplePath })
     {
-        for (const juce::String& path : { pipe.getFullPathName(), juce::String ("/dev/zero"), juce::String ("relative.wav") })
+        for (const juce::String& path :
+             { pipe.getFullPathName(), juce::String ("/dev/zero"), juce::String ("relative.wav") })
         {
             SCOPED_TRACE (juce::String (key) + " " + path);
             BoomwrightProcessor processor;
@@ -388,7 +390,8 @@ class HostileCurves
 TEST_P (HostileCurves, AreMadeSafeToPlay)
 {
     BoomwrightProcessor processor;
-    const auto text = std::string ("<BoomwrightState><envelopes>") + GetParam().curveXml + "</envelopes></BoomwrightState>";
+    const auto text =
+        std::string ("<BoomwrightState><envelopes>") + GetParam().curveXml + "</envelopes></BoomwrightState>";
 
     // A locked point far out would have the phase-lock baking integrate for minutes.
     const auto outcome = testSupport::runInLimitedChildProcess (

@@ -1,6 +1,6 @@
+#include "UntrustedXml.h"
 #include "LimitedChildProcess.h"
 #include "ScratchFolder.h"
-#include "UntrustedXml.h"
 
 #include <gtest/gtest.h>
 
@@ -53,19 +53,16 @@ TEST_P (Utf8, IsCheckedStrictly)
 
 INSTANTIATE_TEST_SUITE_P (
     Sequences, Utf8,
-    ::testing::Values (TextCase { "Ascii", "<a b=\"c\"/>", true }, TextCase { "Empty", "", true },
-                       TextCase { "TwoThreeAndFourBytes", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5", true },
-                       TextCase { "HighestCodePoint", "\xf4\x8f\xbf\xbf", true },
-                       TextCase { "EndsInsideATwoByteSequence", "<a/>\xc3", false },
-                       TextCase { "EndsInsideAFourByteSequence", "<a/>\xf0\x9f\x8e", false },
-                       TextCase { "StrayContinuationByte", "a\x80z", false },
-                       TextCase { "LeadFollowedByAscii", "\xe2\x82z", false },
-                       TextCase { "OverlongSlash", "\xc0\xaf", false },
-                       TextCase { "OverlongThreeBytes", "\xe0\x80\xaf", false },
-                       TextCase { "Surrogate", "\xed\xa0\x80", false },
-                       TextCase { "AboveU10FFFF", "\xf4\x90\x80\x80", false },
-                       TextCase { "FiveByteLead", "\xf8\x88\x80\x80\x80", false },
-                       TextCase { "ByteFF", "\xff", false }),
+    ::testing::Values (
+        TextCase { "Ascii", "<a b=\"c\"/>", true }, TextCase { "Empty", "", true },
+        TextCase { "TwoThreeAndFourBytes", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5", true },
+        TextCase { "HighestCodePoint", "\xf4\x8f\xbf\xbf", true },
+        TextCase { "EndsInsideATwoByteSequence", "<a/>\xc3", false },
+        TextCase { "EndsInsideAFourByteSequence", "<a/>\xf0\x9f\x8e", false },
+        TextCase { "StrayContinuationByte", "a\x80z", false }, TextCase { "LeadFollowedByAscii", "\xe2\x82z", false },
+        TextCase { "OverlongSlash", "\xc0\xaf", false }, TextCase { "OverlongThreeBytes", "\xe0\x80\xaf", false },
+        TextCase { "Surrogate", "\xed\xa0\x80", false }, TextCase { "AboveU10FFFF", "\xf4\x90\x80\x80", false },
+        TextCase { "FiveByteLead", "\xf8\x88\x80\x80\x80", false }, TextCase { "ByteFF", "\xff", false }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -83,31 +80,27 @@ TEST_P (PlainShallowXml, TakesWhatTheParserReadsTheSameWay)
 INSTANTIATE_TEST_SUITE_P (
     Texts, PlainShallowXml,
     ::testing::Values (
-        TextCase { "DeclarationAndOneLine",
-                   R"(<?xml version="1.0" encoding="UTF-8"?> <S a="1" b='x&amp;y&#60;&#x3e;'><PARAM id="length" value="600"/></S>)",
-                   true },
-        TextCase { "CommentsTextAndCdata", "<!-- c --><S>\r\n  text &lt; &foo; <![CDATA[<x>]]><?pi x?><!-- <a> --></S  >",
-                   true },
+        TextCase {
+            "DeclarationAndOneLine",
+            R"(<?xml version="1.0" encoding="UTF-8"?> <S a="1" b='x&amp;y&#60;&#x3e;'><PARAM id="length" value="600"/></S>)",
+            true },
+        TextCase { "CommentsTextAndCdata",
+                   "<!-- c --><S>\r\n  text &lt; &foo; <![CDATA[<x>]]><?pi x?><!-- <a> --></S  >", true },
         TextCase { "WhatFollowsTheRootIsNotRead", "<S/><unclosed", true },
         TextCase { "QuotesOfTheOtherKindInsideAValue", "<S a=\"it's <b>\" b='say \"hi\"'/>", true },
-        TextCase { "Depth64", nested (64), true },
-        TextCase { "Depth65", nested (65), false },
+        TextCase { "Depth64", nested (64), true }, TextCase { "Depth65", nested (65), false },
         TextCase { "Depth200000", nested (200000), false },
         TextCase { "DistinctNamesAtTheBound", withDistinctNames (maxXmlDistinctNames), true },
         TextCase { "OneDistinctNameTooMany", withDistinctNames (maxXmlDistinctNames + 1), false },
         TextCase { "Doctype", "<!DOCTYPE S SYSTEM \"/dev/zero\"><S>&x;</S>", false },
         TextCase { "DoctypeWithEntities", "<!DOCTYPE S [<!ENTITY a \"&a;&a;\">]><S>&a;</S>", false },
         TextCase { "DoctypeInsideTheContent", "<S><!DOCTYPE x></S>", false },
-        TextCase { "CommentInsideATag", "<S <!-- /> -->>", false },
-        TextCase { "UnquotedAttribute", "<S a=1/>", false },
-        TextCase { "AttributeWithoutValue", "<S a/>", false },
-        TextCase { "UnterminatedValue", "<S a=\"1/>", false },
+        TextCase { "CommentInsideATag", "<S <!-- /> -->>", false }, TextCase { "UnquotedAttribute", "<S a=1/>", false },
+        TextCase { "AttributeWithoutValue", "<S a/>", false }, TextCase { "UnterminatedValue", "<S a=\"1/>", false },
         TextCase { "MismatchedEndTag", "<S><a></b></S>", false },
-        TextCase { "EndTagWithAttributes", "<S></S x=\"1\">", false },
-        TextCase { "UnclosedRoot", "<S><a/>", false },
+        TextCase { "EndTagWithAttributes", "<S></S x=\"1\">", false }, TextCase { "UnclosedRoot", "<S><a/>", false },
         TextCase { "UnterminatedComment", "<S><!-- </S>", false },
-        TextCase { "UnterminatedCdata", "<S><![CDATA[ </S>", false },
-        TextCase { "GapAfterTheBracket", "< S/>", false },
+        TextCase { "UnterminatedCdata", "<S><![CDATA[ </S>", false }, TextCase { "GapAfterTheBracket", "< S/>", false },
         TextCase { "NonAsciiName", "<S\xc3\xa9/>", false },
         TextCase { "AmpersandWithoutSemicolon", "<S>a & b; </S>", false },
         TextCase { "ReferenceToCharacterZero", "<S>&#0;</S>", false },
@@ -115,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P (
         TextCase { "ReferenceToASurrogate", "<S>&#55296;</S>", false },
         TextCase { "ReferenceWithTooManyDigits", "<S>&#00000065;</S>", false },
         TextCase { "NoElement", "<?xml version=\"1.0\"?>  ", false },
-        TextCase { "TextBeforeTheRoot", "hello <S/>", false },
-        TextCase { "EndTagFirst", "</S>", false }),
+        TextCase { "TextBeforeTheRoot", "hello <S/>", false }, TextCase { "EndTagFirst", "</S>", false }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (UntrustedXml, ParsesTheFrameworksOwnOutputBothWays)
