@@ -25,11 +25,11 @@ inline constexpr juce::int64 maxXmlFileBytes = 64 << 20;
 bool isValidUtf8 (const char* bytes, size_t numBytes);
 
 // True when the text (numBytes long, no zero byte in it) is plain XML nested at most maxDepth
-// elements deep, with at most maxXmlDistinctNames distinct names: an optional declaration, comments and processing
-// instructions, then one root element whose start tags hold quoted attributes only, whose end tags match, and whose
-// references are the framework's named ones or characters up to U+10FFFF. A DOCTYPE, or anything else the framework's
-// parser might read in another way than this check, gives false. What follows the root is not read
-// (the parser ignores it too).
+// elements deep, with at most maxXmlDistinctNames distinct names: an optional declaration, comments
+// and processing instructions, then one root element whose start tags hold quoted attributes only,
+// whose end tags match, and whose references are named ones or characters up to U+10FFFF. A DOCTYPE,
+// or anything else the framework's parser might read otherwise than this check does, gives false.
+// What follows the root is not read (the parser ignores it too).
 bool isPlainShallowXml (const char* text, size_t numBytes, int maxDepth = maxXmlNestingDepth);
 
 // Parses numBytes of XML text, cut at its first zero byte: checked with the two functions above, then
