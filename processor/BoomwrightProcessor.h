@@ -100,9 +100,9 @@ public:
     static juce::File getFactoryPresetFolder();
 
     // The state tree as XML and back (StateTree.cpp). createStateXml builds from a copy of the tree, so
-    // a host may call it off the message thread; nullptr only when the tree cannot be converted.
-    // applyStateXml takes a "BoomwrightState" element (any letter case) and changes nothing for any
-    // other; stored numbers are made safe to play on the way in. Message thread only.
+    // a host's save off the message thread never writes into the live tree; nullptr only when the tree
+    // cannot be converted. applyStateXml takes a "BoomwrightState" element (any letter case) and
+    // changes nothing for any other; stored numbers are made safe to play on the way in. Message thread.
     std::unique_ptr<juce::XmlElement> createStateXml();
     void applyStateXml (const juce::XmlElement& xml);
     // Writes the published curves into state's "envelopes" child; publishes the curves read from it.

@@ -226,8 +226,8 @@ std::string manyDistinctNames (int count, bool asElements)
 INSTANTIATE_TEST_SUITE_P (
     Texts, CraftedBlocks,
     ::testing::Values (
-        // 26 bytes in all: the framework's reader reads past the end of this block.
-        CraftedBlock { "EndsInsideAUtf8Sequence", "<BoomwrightState\xf0" },
+        // The framework's reader steps over the zero that ends this text and reads on past it.
+        CraftedBlock { "EndsInsideAUtf8Sequence", "<BoomwrightState>\xc3" },
         // 600 KB: the framework's reader recurses once per level and overflows the stack.
         CraftedBlock { "Nested200000Deep", deeplyNested (200000) },
         CraftedBlock { "ExternalDoctype", "<!DOCTYPE BoomwrightState SYSTEM \"/dev/zero\"><BoomwrightState>&e;"
