@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <string>
+#include <vector>
 
 // Helpers for the state-block and preset tests.
 namespace stateTestSupport
