@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 juce::ValueTree EnvelopeCurve::writeCurve (const juce::Identifier& type) const
 {
@@ -25,11 +26,13 @@ juce::ValueTree EnvelopeCurve::writeCurve (const juce::Identifier& type) const
 }
 
 // A stored number, 0 when absent. Non-finite text ("nan", "inf") also reads as 0: a NaN time
-// would break the ordering the sort and every evaluation rely on.
+// would break the ordering the sort and every evaluation rely on. A number beyond float range is
+// held at its edge, since narrowing it would be undefined.
 static float readNumber (const juce::ValueTree& node, const juce::Identifier& key)
 {
+    constexpr double largest = std::numeric_limits<float>::max();
     const auto value = (double) node.getProperty (key, 0.0);
-    return std::isfinite (value) ? (float) value : 0.0f;
+    return std::isfinite (value) ? (float) std::clamp (value, -largest, largest) : 0.0f;
 }
 
 EnvelopeCurve readCurve (const juce::ValueTree& node, const EnvelopeCurve& defaultCurve)
@@ -52,7 +55,8 @@ EnvelopeCurve readCurve (const juce::ValueTree& node, const EnvelopeCurve& defau
         curve.points.push_back (p);
     }
 
-    std::sort (curve.points.begin(), curve.points.end(),
-               [] (const CurvePoint& a, const CurvePoint& b) { return a.t < b.t; });
+    // Points of equal time keep their stored order, so that writing and reading never changes a curve.
+    std::stable_sort (curve.points.begin(), curve.points.end(),
+                      [] (const CurvePoint& a, const CurvePoint& b) { return a.t < b.t; });
     return curve;
 }

@@ -32,6 +32,8 @@ BoomwrightProcessor::BoomwrightProcessor() :
     // Creates the user folders (moving a legacy preset folder in on the way); the folder itself is
     // not needed here.
     getUserClicksFolder();
+
+    loadStartPreset();
 }
 
 BoomwrightProcessor::~BoomwrightProcessor()
@@ -83,9 +85,10 @@ int BoomwrightProcessor::getCurrentProgram()
 
 void BoomwrightProcessor::setCurrentProgram (int) {}
 
+// One program, named: VST3 forbids a program list with an unnamed entry.
 const juce::String BoomwrightProcessor::getProgramName (int)
 {
-    return {};
+    return "Thudmill";
 }
 
 void BoomwrightProcessor::changeProgramName (int, const juce::String&) {}

@@ -124,6 +124,25 @@ public:
     static juce::File getUserPresetFolder();
     static juce::File getFactoryPresetFolder();
 
+    // The state tree as XML and back (StateTree.cpp). createStateXml builds from a copy of the tree, so
+    // a host's save off the message thread never writes into the live tree; nullptr only when the tree
+    // cannot be converted. applyStateXml takes a "BoomwrightState" element (any letter case) and
+    // changes nothing for any other; stored numbers are made safe to play on the way in. Message thread.
+    std::unique_ptr<juce::XmlElement> createStateXml();
+    void applyStateXml (const juce::XmlElement& xml);
+    // Writes the published curves into state's "envelopes" child; publishes the curves read from it.
+    void storeEnvelopesInState (juce::ValueTree& state);
+    void loadEnvelopesFromState (const juce::ValueTree& state);
+
+    // Presets (Presets.cpp): "*.bwpreset" files in the user folder, which hide factory files of the
+    // same name. Names use "/" between folder levels; a name with an empty, "." or ".." component, an
+    // absolute path or a drive prefix is refused (an empty File, false) before anything changes. A load
+    // that fails changes nothing. Message thread only.
+    static juce::StringArray getPresetNames();
+    static juce::File getPresetFile (const juce::String& name);
+    bool loadPreset (const juce::String& name);
+    bool savePreset (const juce::String& name);
+
     juce::AudioProcessorValueTreeState parameterTree;
     PublishedEnvelopes publishedEnvelopes;
     juce::String presetName;
@@ -154,6 +173,9 @@ private:
     };
     static KickParameterValues lookUpKickParameterValues (juce::AudioProcessorValueTreeState& tree);
     const KickParameterValues kickParameterValues;
+
+    // Loads the first preset whose last name component is "default", then empties the undo stack.
+    void loadStartPreset();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BoomwrightProcessor)
 };

@@ -1,29 +1,38 @@
 #include "BoomwrightProcessor.h"
+#include "UntrustedXml.h"
 
-// For now the state block carries the parameters only, as the framework's XML block.
+// The state block is the framework's XML block: a magic number, the length of the text, the state XML
+// on one line, and a zero byte.
+
+namespace
+{
+constexpr juce::uint32 stateBlockMagic = 0x21324356;
+constexpr int stateBlockHeaderBytes = 8;
+} // namespace
 
 void BoomwrightProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = parameterTree.copyState().createXml())
+    if (auto xml = createStateXml())
         copyXmlToBinary (*xml, destData);
 }
 
 void BoomwrightProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    if (data == nullptr || sizeInBytes <= stateBlockHeaderBytes)
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    const auto stateType = parameterTree.state.getType();
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != stateBlockMagic)
         return;
 
-    // replaceState wants the exact type; a tag that differs only in letter case is taken too.
-    juce::ValueTree restored (stateType);
-    restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
-    parameterTree.replaceState (restored);
+    const auto textLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (textLength <= 0)
+        return;
 
-    // The curves are not part of this block yet: a restored Length re-lays the current curves,
-    // as a turn of the knob would.
-    ++changeCounter;
+    // A length word larger than the block is cut at the block's end. The framework's own reader would
+    // hand its parser text that may stop inside a UTF-8 sequence or nest deep enough to overflow the
+    // stack; this one checks the text first.
+    const auto available = sizeInBytes - stateBlockHeaderBytes;
+    if (auto xml = parseUntrustedXml (bytes + stateBlockHeaderBytes, (size_t) std::min (available, textLength)))
+        applyStateXml (*xml);
 }

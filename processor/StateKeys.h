@@ -14,11 +14,22 @@ inline constexpr const char* clickScale = "clickScale";
 inline constexpr const char* clickName = "clickName";
 // The full path of the kick sample whose top is the current click.
 inline constexpr const char* importedTop = "importedTop";
-// The split frequency (Hz, a double) and click mode (an int) that kick was imported with.
+// The split frequency in Hz and the click mode of that import, so that a restore can analyse it again.
 inline constexpr const char* importLP = "importLP";
 inline constexpr const char* importMode = "importMode";
-// The editor's interface scale (1.0 = 980 x 724), a number; the editor alone writes it.
+
+// The name of the preset the state was loaded from or saved as.
+inline constexpr const char* presetName = "presetName";
+// The editor's interface scale; preset files leave it out.
 inline constexpr const char* guiScale = "guiScale";
+
+// The child that holds the five curves, one child each under these names.
+inline constexpr const char* envelopes = "envelopes";
+inline constexpr const char* pitchCurve = "pitch";
+inline constexpr const char* ampCurve = "amp";
+inline constexpr const char* clickAmpCurve = "clickAmp";
+inline constexpr const char* distCurve = "dist";
+inline constexpr const char* harmCurve = "harm";
 
 // The path prefix that marks a factory click.
 inline constexpr const char* factoryPrefix = "factory:";

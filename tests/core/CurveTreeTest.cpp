@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 TEST (CurveTree, WriteFormAndXmlRoundTrip)
 {
@@ -110,4 +111,40 @@ TEST (CurveTree, ChildrenOutOfOrderAreSorted)
         EXPECT_EQ (curve.points[i].t, curve.points[i].v);
     EXPECT_EQ (curve.points[0].t, 0.0f);
     EXPECT_EQ (curve.points[3].t, 0.9f);
+}
+
+TEST (CurveTree, EqualTimesKeepTheirStoredOrder)
+{
+    // A vertical step: three points at one time, told apart by their values. A write/read round trip
+    // must not swap them, or the step would change direction.
+    juce::ValueTree node ("amp");
+    const float values[] = { 0.0f, 0.9f, 0.1f, 0.7f, 0.3f, 0.5f };
+    const float times[] = { 0.0f, 0.4f, 0.4f, 0.4f, 0.4f, 1.0f };
+    for (int i = 0; i < 6; ++i)
+        node.appendChild (
+            juce::ValueTree ("pt").setProperty ("t", times[i], nullptr).setProperty ("v", values[i], nullptr), nullptr);
+
+    const auto curve = readCurve (node, makeDefaultAmpCurve());
+    ASSERT_EQ (curve.points.size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ (curve.points[i].v, values[i]) << i;
+
+    const auto again =
+        readCurve (juce::ValueTree::fromXml (curve.writeCurve ("amp").toXmlString()), makeDefaultAmpCurve());
+    expectSameCurve (again, curve);
+}
+
+TEST (CurveTree, NumbersBeyondFloatRangeAreHeldAtItsEdge)
+{
+    const auto tree = juce::ValueTree::fromXml (R"(<pitch>
+        <pt t="0" v="1e300" c="-1e300"/>
+        <pt t="1e39" v="-1e39" c="0"/>
+    </pitch>)");
+    const auto curve = readCurve (tree, makeDefaultPitchCurve());
+    ASSERT_EQ (curve.points.size(), 2u);
+    constexpr float largest = std::numeric_limits<float>::max();
+    EXPECT_EQ (curve.points[0].v, largest);
+    EXPECT_EQ (curve.points[0].c, -largest);
+    EXPECT_EQ (curve.points[1].t, largest);
+    EXPECT_EQ (curve.points[1].v, -largest);
 }

@@ -1,6 +1,9 @@
 // Loads the built VST3 bundle through the framework's own VST3 host, as a music host would.
 
+#include "AudioFileFixtures.h"
 #include "ProcessorTestSupport.h"
+#include "ScratchFolder.h"
+#include "StateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +87,15 @@ protected:
             }
         }
         return out;
+    }
+
+    // A second instance of the plug-in, as a host makes when it opens a saved project.
+    std::unique_ptr<juce::AudioPluginInstance> makeInstance()
+    {
+        juce::String error;
+        auto another = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+        EXPECT_NE (another, nullptr) << error;
+        return another;
     }
 
     juce::File bundle;
@@ -208,4 +220,66 @@ TEST_F (HostPath, OpensItsWindowAtTheStoredScaleTimesTheHostsDisplayScale)
     EXPECT_EQ (window->getHeight(), 1810);
 
     window.reset();
+}
+
+TEST_F (HostPath, CurvesAndAnEmbeddedUserClickSurviveTheWrapper)
+{
+    // A state of our own: edited curves with locked points and a user click whose file is then gone,
+    // so only the audio embedded in the state can bring the click back.
+    processorTestSupport::removeUserFolders();
+    const auto clickFile = testSupport::getScratchFolder().getChildFile ("hostPath").getChildFile ("Host Click.wav");
+    clickFile.getParentDirectory().createDirectory();
+    audioFileFixtures::writeAudioFile (clickFile, 44100.0, { audioFileFixtures::testClick (6000, 44100.0, 1.4f) });
+
+    BoomwrightProcessor local;
+    local.publishEnvelopes (stateTestSupport::makeEditedCurves());
+    ASSERT_TRUE (local.loadClickFile (clickFile));
+    juce::MemoryBlock localState;
+    local.getStateInformation (localState);
+    ASSERT_TRUE (clickFile.deleteFile());
+
+    // The host's project holds the wrapper's state, with the component's part being ours.
+    juce::MemoryBlock projectState;
+    instance->getStateInformation (projectState);
+    auto project = juce::AudioProcessor::getXmlFromBinary (projectState.getData(), (int) projectState.getSize());
+    ASSERT_NE (project, nullptr);
+    auto* component = project->getChildByName ("IComponent");
+    ASSERT_NE (component, nullptr);
+    component->deleteAllTextElements();
+    component->addTextElement (localState.toBase64Encoding());
+    juce::AudioProcessor::copyXmlToBinary (*project, projectState);
+    instance->setStateInformation (projectState.getData(), (int) projectState.getSize());
+
+    local.prepareToPlay (48000.0, 512);
+    const auto expected = processorTestSupport::render (local, 60 * 512, 512, { { 0 } }, 1)[0];
+    ASSERT_GT (processorTestSupport::peakOf (expected), 0.1f);
+
+    auto expectSameKick = [&expected] (const std::vector<float>& kick)
+    {
+        ASSERT_EQ (kick.size(), expected.size());
+        for (size_t i = 0; i < kick.size(); ++i)
+            ASSERT_NEAR (kick[i], expected[i], 1.0e-3f) << i;
+    };
+
+    instance->prepareToPlay (48000.0, 512);
+    expectSameKick (playKick (60));
+
+    // Saved by the host through the wrapper and opened in a new instance.
+    juce::MemoryBlock saved;
+    instance->getStateInformation (saved);
+    instance = makeInstance();
+    ASSERT_NE (instance, nullptr);
+    instance->setStateInformation (saved.getData(), (int) saved.getSize());
+    instance->prepareToPlay (48000.0, 512);
+    expectSameKick (playKick (60));
+
+    // The same kick is not what a new instance plays.
+    instance = makeInstance();
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (48000.0, 512);
+    const auto fresh = playKick (60);
+    float difference = 0.0f;
+    for (size_t i = 0; i < fresh.size(); ++i)
+        difference = std::max (difference, std::abs (fresh[i] - expected[i]));
+    EXPECT_GT (difference, 0.05f);
 }

@@ -55,8 +55,9 @@ TEST (ProcessorFrame, FixedAnswersToTheFramework)
     EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
+    // The one program has a name: a host's program list may not hold an unnamed entry.
     for (int index : { -1, 0, 1, 7 })
-        EXPECT_TRUE (processor.getProgramName (index).isEmpty());
+        EXPECT_EQ (processor.getProgramName (index), "Thudmill");
 
     EXPECT_EQ (processor.getTailLengthSeconds(), 3.0);
     setParameter (processor, ParameterIDs::length, 3000.0f);
