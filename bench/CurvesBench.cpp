@@ -77,6 +77,19 @@ void BM_BakePhaseLockPlan_3s_96k_150Locked (benchmark::State& state)
         benchmark::DoNotOptimize (plan.data());
     }
 }
+
+// A restored state may hold far more locked points than an import makes; the cost must stay
+// linear in their number.
+void BM_BakePhaseLockPlan_3s_96k_ManyLocked (benchmark::State& state)
+{
+    const auto pitch = makeImportedPitchCurve ((int) state.range (0) + 1);
+    PhaseLockPlan plan;
+    for (auto _ : state)
+    {
+        pitch.computePhaseLockSegments (3.0f, 96000.0, plan);
+        benchmark::DoNotOptimize (plan.data());
+    }
+}
 } // namespace
 
 BENCHMARK (BM_ValueAt_DefaultCurves);
@@ -84,3 +97,4 @@ BENCHMARK (BM_ValueAt_DefaultPitch);
 BENCHMARK (BM_ValueAt_150PointPitch);
 BENCHMARK (BM_SamplerValueAt_150PointPitch);
 BENCHMARK (BM_BakePhaseLockPlan_3s_96k_150Locked)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_BakePhaseLockPlan_3s_96k_ManyLocked)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);

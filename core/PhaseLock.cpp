@@ -16,6 +16,12 @@ void EnvelopeCurve::computePhaseLockSegments (float lengthSeconds, double sample
     double carry = 0.0; // phase in cycles of the corrected oscillator at the previous locked point
     const double samplesPerUnit = (double) lengthSeconds * sampleRate;
 
+    // One sampler for the whole walk: the sample times only grow from one locked point to the next,
+    // so its segment search never starts over (starting over per point made many locked points
+    // cost the square of their number).
+    CurveSampler sampler;
+    sampler.begin (*this);
+
     for (const auto& point : points)
     {
         if (! point.lock || ! (point.t > prev))
@@ -25,8 +31,6 @@ void EnvelopeCurve::computePhaseLockSegments (float lengthSeconds, double sample
         const auto i1 = (int64_t) std::ceil ((double) point.t * samplesPerUnit);
 
         // Integrate the oscillator the way the renderer steps it: max(f, 1) / R per sample.
-        CurveSampler sampler;
-        sampler.begin (*this);
         double sum = 0.0;
         for (auto i = i0; i < i1; ++i)
         {
