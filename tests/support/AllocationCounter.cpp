@@ -13,7 +13,10 @@
 #endif
 
 #if defined(THUDMILL_COUNT_THROUGH_SANITIZER_HOOKS)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (GCC ships no header for it): the hooks run after every allocation
+// and before every free the sanitizer's allocator makes.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*onAllocation) (const volatile void*, std::size_t),
+                                                          void (*onFree) (const volatile void*));
 #endif
 
 namespace
