@@ -7,7 +7,7 @@ root=$(pwd)
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=time_macros
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DTHUDMILL_SANITIZERS=address,undefined \
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DTHUDMILL_SANITIZERS=address,undefined,float-cast-overflow,float-divide-by-zero \
     -DTHUDMILL_BUILD_BENCH=OFF
 cmake --build build-sanitize -j "$(nproc)" --target thudmill_core_tests thudmill_processor_tests
 
