@@ -108,8 +108,12 @@ private:
     juce::MidiBuffer mergedMidi; // audio thread only
     bool readyToPlay = false;    // prepared at a usable rate; never changes during a block
     std::atomic<bool> parameterChangePending { false };
-    const juce::Thread::ThreadID messageThreadId = juce::Thread::getCurrentThreadId(); // constructed there
-    RetiredObjects retiredObjects;                                                     // message thread only
+    // The framework's message thread as last seen by the chores (a plug-in's message thread may
+    // change while it runs). Asking the framework instead would take a lock.
+    std::atomic<juce::Thread::ThreadID> messageThreadId { juce::MessageManager::existsAndIsCurrentThread()
+                                                              ? juce::Thread::getCurrentThreadId()
+                                                              : nullptr };
+    RetiredObjects retiredObjects; // message thread only
     MessageThreadTimer choresTimer { [this] { runMessageThreadChores(); } };
 
     // Sets a parameter the way the system's own changes do: snapped, normalised, host informed.

@@ -91,7 +91,7 @@ void BoomwrightProcessor::publishEnvelopes (EnvelopeSet&& set)
 
 void BoomwrightProcessor::parameterChanged (const juce::String&, float)
 {
-    if (juce::Thread::getCurrentThreadId() == messageThreadId)
+    if (juce::Thread::getCurrentThreadId() == messageThreadId.load (std::memory_order_relaxed))
         triggerAsyncUpdate();
     else
         parameterChangePending.store (true, std::memory_order_release);
@@ -99,6 +99,8 @@ void BoomwrightProcessor::parameterChanged (const juce::String&, float)
 
 void BoomwrightProcessor::runMessageThreadChores()
 {
+    messageThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+
     if (parameterChangePending.load (std::memory_order_acquire))
     {
         cancelPendingUpdate();

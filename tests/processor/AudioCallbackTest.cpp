@@ -290,3 +290,40 @@ TEST (AudioCallback, ClickChangeReachesTheRendererAtTheNextBlock)
     EXPECT_GT (peakOf (a), 0.05f);
     EXPECT_EQ (peakOf (b), 0.0f);
 }
+
+TEST (AudioCallback, HeldClickLockKeepsThePreviousClickWithoutBlocking)
+{
+    // Two processors play the click layer alone; one gets a silent click while its lock is held.
+    BoomwrightProcessor changed, reference;
+    for (auto* p : { &changed, &reference })
+    {
+        setParameter (*p, ParameterIDs::oscOn, 0.0f);
+        flushAsyncUpdate (*p);
+        p->prepareToPlay (48000.0, 512);
+    }
+
+    juce::AudioBuffer<float> a (2, 512), b (2, 512);
+    juce::MidiBuffer none, note;
+    note.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 127), 0);
+    changed.processBlock (a, none); // the renderers take the built-in click
+    reference.processBlock (b, none);
+
+    auto silentClick = std::make_shared<ClickSample>();
+    silentClick->buffer.setSize (1, 4800);
+    silentClick->buffer.clear();
+    changed.storeCurrentClick (silentClick);
+
+    // The message thread holds the click lock: the block does not wait and plays the click it had.
+    const bool finished = blockFinishesWhileLockHeld (
+        changed, a, note, [&] { changed.currentClickLock.enter(); }, [&] { changed.currentClickLock.exit(); });
+    ASSERT_TRUE (finished) << "processBlock waited for the click lock";
+    reference.processBlock (b, note);
+    EXPECT_GT (b.getMagnitude (0, 512), 0.05f);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
+
+    // The next block takes the new, silent click: once the old kick has left the delay line
+    // (72 samples) and its declick fade, nothing sounds.
+    changed.processBlock (a, note);
+    EXPECT_EQ (a.getMagnitude (0, 144, 512 - 144), 0.0f);
+}
