@@ -11,7 +11,8 @@
 class RetiredObjects
 {
 public:
-    // Keeps a replaced object until releaseUnused finds it unused. Null is ignored.
+    // Keeps a replaced object until releaseUnused finds it unused. Null and an object already kept
+    // are ignored.
     void retire (std::shared_ptr<const void> object);
 
     // Frees the retired objects that nobody else holds any more.

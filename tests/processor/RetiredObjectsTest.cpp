@@ -28,3 +28,15 @@ TEST (RetiredObjects, KeepsAnObjectUntilNobodyElseHoldsIt)
     EXPECT_TRUE (watch.expired());
     EXPECT_EQ (retired.size(), 0u);
 }
+
+TEST (RetiredObjects, KeepsAnObjectRetiredTwiceOnce)
+{
+    RetiredObjects retired;
+    const auto alwaysHeld = std::make_shared<const int> (3); // like the built-in click
+    for (int i = 0; i < 5; ++i)
+    {
+        retired.retire (alwaysHeld);
+        retired.releaseUnused();
+    }
+    EXPECT_EQ (retired.size(), 1u);
+}
