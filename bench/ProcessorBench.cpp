@@ -1,10 +1,13 @@
 // Processor figures: construction time (a host opening a project with many instances) and the
-// audio callback's real-time factor with the whole signal chain working.
+// audio callback's real-time factor with the whole signal chain working, steady and with Shape
+// automated.
 
 #include "BoomwrightProcessor.h"
 #include "ParameterIDs.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 namespace
 {
@@ -24,14 +27,9 @@ void BM_ProcessorConstruction (benchmark::State& state)
 }
 BENCHMARK (BM_ProcessorConstruction)->Unit (benchmark::kMillisecond);
 
-// 48 kHz; harmonics, drive, click filters, Hard distortion and Shape +5 all on; a new kick every
-// half second so the voice always sounds. The "rtf" counter is seconds of audio per second.
-void BM_ProcessBlockFullChain (benchmark::State& state)
+// 48 kHz; harmonics, drive, click filters, Hard distortion and Shape +5 all on.
+void prepareFullChain (BoomwrightProcessor& processor, double rate, int blockSize)
 {
-    const int blockSize = (int) state.range (0);
-    const double rate = 48000.0;
-
-    BoomwrightProcessor processor;
     EnvelopeSet curves;
     curves.harm = makeConstantCurve (1.0f);
     processor.publishEnvelopes (std::move (curves));
@@ -46,6 +44,19 @@ void BM_ProcessBlockFullChain (benchmark::State& state)
     setPlain (processor, ParameterIDs::distLP, 8000.0f);
     setPlain (processor, ParameterIDs::eqShape, 5.0f);
     processor.prepareToPlay (rate, blockSize);
+}
+
+// The full chain with a new kick every half second so the voice always sounds; with
+// automateShape, Shape takes a new value every block, as a host's automation curve sends it.
+// The "rtf" counter is seconds of audio per second.
+void runFullChain (benchmark::State& state, bool automateShape)
+{
+    const int blockSize = (int) state.range (0);
+    const double rate = 48000.0;
+
+    BoomwrightProcessor processor;
+    prepareFullChain (processor, rate, blockSize);
+    auto* shape = processor.parameterTree.getParameter (ParameterIDs::eqShape);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer note, none;
@@ -55,6 +66,8 @@ void BM_ProcessBlockFullChain (benchmark::State& state)
     int block = 0;
     for (auto _ : state)
     {
+        if (automateShape)
+            shape->setValueNotifyingHost (0.5f + 0.45f * std::sin (0.01f * (float) block));
         processor.processBlock (buffer, block % blocksPerKick == 0 ? note : none);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         ++block;
@@ -63,5 +76,16 @@ void BM_ProcessBlockFullChain (benchmark::State& state)
     state.counters["rtf"] =
         benchmark::Counter ((double) state.iterations() * blockSize / rate, benchmark::Counter::kIsRate);
 }
+
+void BM_ProcessBlockFullChain (benchmark::State& state)
+{
+    runFullChain (state, false);
+}
 BENCHMARK (BM_ProcessBlockFullChain)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
+
+void BM_ProcessBlockShapeAutomation (benchmark::State& state)
+{
+    runFullChain (state, true);
+}
+BENCHMARK (BM_ProcessBlockShapeAutomation)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -2,6 +2,7 @@
 #include "KickRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace
@@ -245,6 +246,19 @@ float KickRenderer::shapeSample (float x, int type, float amount)
     }
 }
 
+namespace
+{
+std::array<float, 6> shelfCoefficientArray (double sampleRate, float frequency, float gainDb, float slope)
+{
+    const float A = std::pow (10.0f, gainDb / 40.0f);
+    const float Q = 1.0f / std::sqrt ((A + 1.0f / A) * (1.0f / slope - 1.0f) + 2.0f);
+    return juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (sampleRate, frequency, Q,
+                                                                    std::pow (10.0f, gainDb / 20.0f));
+}
+} // namespace
+
+// The new coefficients are written into the filter's own coefficient object: a new object per
+// Shape value would allocate on the audio thread.
 void KickRenderer::updateToneShape (const KickParams& params)
 {
     const float s = std::clamp (params.eqShape, -1.0f, 1.0f);
@@ -263,21 +277,18 @@ void KickRenderer::updateToneShape (const KickParams& params)
     if (s >= 0.0f)
     {
         const float dB = 18.0f * std::pow (s, 1.3f);
-        toneFilter.coefficients = juce::dsp::IIR::Coefficients<float>::makePeakFilter (
+        *toneFilter.coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (
             rate, std::min (5000.0f, limit), 0.6f, std::pow (10.0f, dB / 20.0f));
     }
     else
     {
         const float dB = -16.0f * std::pow (std::abs (s), 1.3f);
-        toneFilter.coefficients = makeShelfCoefficients (rate, std::min (10000.0f, limit), dB, 0.7f);
+        *toneFilter.coefficients = shelfCoefficientArray (rate, std::min (10000.0f, limit), dB, 0.7f);
     }
 }
 
 juce::dsp::IIR::Coefficients<float>::Ptr KickRenderer::makeShelfCoefficients (double sampleRate, float frequency,
                                                                               float gainDb, float slope)
 {
-    const float A = std::pow (10.0f, gainDb / 40.0f);
-    const float Q = 1.0f / std::sqrt ((A + 1.0f / A) * (1.0f / slope - 1.0f) + 2.0f);
-    return juce::dsp::IIR::Coefficients<float>::makeHighShelf (sampleRate, frequency, Q,
-                                                               std::pow (10.0f, gainDb / 20.0f));
+    return new juce::dsp::IIR::Coefficients<float> (shelfCoefficientArray (sampleRate, frequency, gainDb, slope));
 }

@@ -7,6 +7,9 @@
 static const char* const watchedParameters[] = { ParameterIDs::length, ParameterIDs::pitchOffset, ParameterIDs::oscHarm,
                                                  ParameterIDs::distMix };
 
+// How soon the message thread takes up what the audio thread left for it.
+static constexpr int choresIntervalMs = 10;
+
 BoomwrightProcessor::BoomwrightProcessor() :
     juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
     parameterTree (*this, nullptr, juce::Identifier ("BoomwrightState"), createParameterLayout()),
@@ -34,10 +37,14 @@ BoomwrightProcessor::BoomwrightProcessor() :
     getUserClicksFolder();
 
     loadStartPreset();
+
+    choresTimer.start (choresIntervalMs);
 }
 
 BoomwrightProcessor::~BoomwrightProcessor()
 {
+    choresTimer.stop();
+
     // The other registrations end with parameterTree; a late notification only triggers an update
     // that the AsyncUpdater base cancels.
     parameterTree.removeParameterListener (ParameterIDs::length, this);

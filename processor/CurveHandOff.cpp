@@ -73,9 +73,13 @@ void BoomwrightProcessor::publishEnvelopes (EnvelopeSet&& set)
 
     {
         const juce::SpinLock::ScopedLockType hold (publishedEnvelopes.lock);
-        // The superseded snapshot goes here, inside the lock, unless the audio thread still holds it.
-        publishedEnvelopes.envelopes = std::move (snapshot);
+        std::swap (publishedEnvelopes.envelopes, snapshot);
     }
+
+    // The audio thread may still render with the superseded snapshot: it is freed here, or by a
+    // later publish or timer tick, once the audio thread has let go of it.
+    retiredObjects.retire (std::move (snapshot));
+    retiredObjects.releaseUnused();
 
     // Publishing moves the knobs to the curves' peaks.
     if (std::abs (readRawParameter (ParameterIDs::oscHarm) - harmPeak) > 0.0001f)
@@ -87,12 +91,31 @@ void BoomwrightProcessor::publishEnvelopes (EnvelopeSet&& set)
 
 void BoomwrightProcessor::parameterChanged (const juce::String&, float)
 {
-    // May come from the audio thread: only schedule the work for the message thread.
-    triggerAsyncUpdate();
+    if (juce::Thread::getCurrentThreadId() == messageThreadId.load (std::memory_order_relaxed))
+        triggerAsyncUpdate();
+    else
+        parameterChangePending.store (true, std::memory_order_release);
+}
+
+void BoomwrightProcessor::runMessageThreadChores()
+{
+    messageThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+
+    if (parameterChangePending.load (std::memory_order_acquire))
+    {
+        cancelPendingUpdate();
+        handleAsyncUpdate();
+    }
+
+    retiredObjects.releaseUnused();
 }
 
 void BoomwrightProcessor::handleAsyncUpdate()
 {
+    // This update reads the current values, so it also answers every change flagged so far
+    // (the acquire makes those values visible here).
+    parameterChangePending.exchange (false, std::memory_order_acquire);
+
     const float newLength = getKickParams().length;
     EnvelopeSet work = *publishedEnvelopes.getEnvelopeSnapshot();
 

@@ -1,5 +1,4 @@
-// Real-time rule: rendering with unchanged parameters allocates nothing; only a new Shape value
-// designs (and allocates) new tone coefficients.
+// Real-time rule: rendering allocates and frees nothing, also while Shape moves.
 
 #include "AllocationCounter.h"
 #include "RendererTestSupport.h"
@@ -75,53 +74,99 @@ struct Scene
 // Opaque to the optimiser, so that no allocation below can be proven unused and left out.
 void* volatile sink = nullptr;
 void* (*volatile mallocFunction) (std::size_t) = std::malloc;
+void* (*volatile reallocFunction) (void*, std::size_t) = std::realloc;
+void (*volatile freeFunction) (void*) = std::free;
 
-TEST (AllocationCounter, SeesNewMallocAndJuceBuffersOnlyWhileCounting)
+struct Tally
 {
-    std::size_t afterNew, afterMalloc, afterVector, afterBuffer, afterOff;
+    std::size_t allocations;
+    std::size_t frees;
+
+    bool operator== (const Tally& other) const { return allocations == other.allocations && frees == other.frees; }
+};
+
+void PrintTo (const Tally& t, std::ostream* os)
+{
+    *os << t.allocations << " allocations, " << t.frees << " frees";
+}
+
+TEST (AllocationCounter, SeesEveryAllocationAndFreeOnlyWhileCounting)
+{
+    struct alignas (64) Aligned
     {
-        AllocationCounter counter;
-        void* p = ::operator new (16);
-        sink = p;
-        ::operator delete (p);
-        afterNew = counter.count();
+        float x[16];
+    };
 
-        p = mallocFunction (32);
-        sink = p;
-        std::free (p);
-        afterMalloc = counter.count();
+    AllocationCounter counter;
+    const auto tally = [&counter] { return Tally { counter.count(), counter.frees() }; };
 
+    void* p = ::operator new (16);
+    sink = p;
+    EXPECT_EQ (tally(), (Tally { 1, 0 }));
+    ::operator delete (p);
+    EXPECT_EQ (tally(), (Tally { 1, 1 }));
+
+    auto* aligned = new Aligned();
+    sink = aligned;
+    delete aligned;
+    EXPECT_EQ (tally(), (Tally { 2, 2 }));
+
+    ::operator delete (nullptr);
+    freeFunction (nullptr);
+    EXPECT_EQ (tally(), (Tally { 2, 2 })) << "freeing nothing is not a free";
+
+#if defined(__GLIBC__)
+    p = mallocFunction (32);
+    sink = p;
+    EXPECT_EQ (tally(), (Tally { 3, 2 }));
+    p = reallocFunction (p, 1 << 16); // a block that moves: a new one, the old one freed
+    sink = p;
+    EXPECT_EQ (tally(), (Tally { 4, 3 }));
+    freeFunction (p);
+    EXPECT_EQ (tally(), (Tally { 4, 4 }));
+
+    p = reallocFunction (nullptr, 8); // a plain allocation
+    sink = p;
+    EXPECT_EQ (tally(), (Tally { 5, 4 }));
+    freeFunction (p);
+
+    p = nullptr;
+    ASSERT_EQ (posix_memalign (&p, 64, 100), 0);
+    sink = p;
+    freeFunction (p);
+    EXPECT_EQ (tally(), (Tally { 6, 6 }));
+#endif
+
+    const auto beforeBuffers = tally();
+    {
         std::vector<float> v (1000);
         sink = v.data();
-        afterVector = counter.count();
-
         juce::AudioBuffer<float> buffer (2, 4096);
         sink = buffer.getWritePointer (1);
-        afterBuffer = counter.count();
+        EXPECT_GE (tally().allocations, beforeBuffers.allocations + 2);
     }
+    EXPECT_EQ (tally().frees - beforeBuffers.frees, tally().allocations - beforeBuffers.allocations)
+        << "the vector and the buffer freed what they allocated";
+}
+
+TEST (AllocationCounter, CountsNothingOutsideACounterAndNestsCounters)
+{
     {
         std::vector<float> v (1000); // not counted: no counter alive
         sink = v.data();
     }
+    AllocationCounter outer;
     {
-        AllocationCounter outer;
-        {
-            AllocationCounter inner; // nested counters each see their own share
-            sink = ::operator new (8);
-            ::operator delete (sink);
-            EXPECT_EQ (inner.count(), 1u);
-        }
+        AllocationCounter inner; // nested counters each see their own share
         sink = ::operator new (8);
         ::operator delete (sink);
-        afterOff = outer.count();
+        EXPECT_EQ (inner.count(), 1u);
+        EXPECT_EQ (inner.frees(), 1u);
     }
-    EXPECT_EQ (afterNew, 1u);
-#if defined(__GLIBC__)
-    EXPECT_EQ (afterMalloc, 2u);
-#endif
-    EXPECT_GT (afterVector, afterMalloc);
-    EXPECT_GT (afterBuffer, afterVector);
-    EXPECT_EQ (afterOff, 2u);
+    sink = ::operator new (8);
+    ::operator delete (sink);
+    EXPECT_EQ (outer.count(), 2u);
+    EXPECT_EQ (outer.frees(), 2u);
 }
 
 struct AllocationCase
@@ -157,6 +202,7 @@ TEST_P (RendererAllocations, RenderingWithUnchangedParametersAllocatesNothing)
     r.setClickSample (click); // the processor hands over the same click every block
     scene.run (r, p, curves, 40);
     EXPECT_EQ (counter.count(), 0u);
+    EXPECT_EQ (counter.frees(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P (Scenes, RendererAllocations,
@@ -177,9 +223,10 @@ TEST (RendererAllocations, OversizedBlocksAllocateNothingEither)
     AllocationCounter counter;
     scene.run (r, p, curves, 100);
     EXPECT_EQ (counter.count(), 0u);
+    EXPECT_EQ (counter.frees(), 0u);
 }
 
-TEST (RendererAllocations, OnlyANewShapeValueDesignsNewToneCoefficients)
+TEST (RendererAllocations, ShapeChangesWriteTheCoefficientsInPlace)
 {
     KickRenderer r;
     r.prepare (48000.0, 512);
@@ -187,22 +234,22 @@ TEST (RendererAllocations, OnlyANewShapeValueDesignsNewToneCoefficients)
     const EnvelopeSet curves;
     Scene scene;
 
-    auto allocationsFor = [&] (float shape)
+    // The first design after prepare turns JUCE's first-order default filter into a biquad,
+    // which resizes the filter's state once.
+    p.eqShape = 0.3f;
+    scene.run (r, p, curves, 2);
+
+    AllocationCounter counter;
+    for (float shape : { 0.3f, 0.0f, 0.3f, 0.4f, -0.4f, -0.0005f, -0.4f, -7.0f, -1.0f, 1.0f, 0.05f })
     {
         p.eqShape = shape;
-        AllocationCounter counter;
         scene.run (r, p, curves, 3);
-        return counter.count();
-    };
-
-    EXPECT_GT (allocationsFor (0.3f), 0u); // first design
-    EXPECT_EQ (allocationsFor (0.3f), 0u);
-    EXPECT_EQ (allocationsFor (0.0f), 0u); // off: the design waits
-    EXPECT_EQ (allocationsFor (0.3f), 0u); // back to the cached value: no new design
-    EXPECT_GT (allocationsFor (0.4f), 0u); // a new value
-    EXPECT_GT (allocationsFor (-0.4f), 0u);
-    EXPECT_EQ (allocationsFor (-0.0005f), 0u);
-    EXPECT_EQ (allocationsFor (-0.4f), 0u);
-    EXPECT_GT (allocationsFor (-7.0f), 0u);
-    EXPECT_EQ (allocationsFor (-1.0f), 0u); // -7 was clamped to -1: already designed
+    }
+    for (int i = 0; i < 300; ++i) // automation: a new value every block
+    {
+        p.eqShape = std::sin (0.05f * (float) i);
+        scene.run (r, p, curves, 1);
+    }
+    EXPECT_EQ (counter.count(), 0u);
+    EXPECT_EQ (counter.frees(), 0u);
 }

@@ -19,7 +19,7 @@ class Window : public WindowFixture
 
 int queuedNotes (BoomwrightProcessor& processor)
 {
-    const juce::ScopedLock lock (processor.guiMidiLock);
+    const juce::SpinLock::ScopedLockType lock (processor.guiMidiLock);
     return processor.guiMidi.getNumEvents();
 }
 } // namespace

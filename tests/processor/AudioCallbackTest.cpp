@@ -24,18 +24,6 @@ void makeFirstSampleLoud (BoomwrightProcessor& processor)
 // 0.85 (amp curve at 0) x sin(pi / 2) x 10^(-2 / 20) (the -2 dB output default).
 const float expectedFirstSample = 0.85f * std::pow (10.0f, -0.1f);
 
-bool midiHasNoteOnAt (const juce::MidiBuffer& midi, int position, int note, int velocity)
-{
-    for (const auto m : midi)
-    {
-        const auto msg = m.getMessage();
-        if (m.samplePosition == position && msg.isNoteOn() && msg.getNoteNumber() == note &&
-            msg.getVelocity() == velocity)
-            return true;
-    }
-    return false;
-}
-
 // Runs one block on another thread while a third thread, standing in for the message thread,
 // holds a lock (taken with enter, given back with exit). True when the block finished within
 // five seconds, that is without waiting for the lock.
@@ -143,21 +131,21 @@ TEST (AudioCallback, GuiNotesLandAtSampleZeroOfTheNextBlock)
         p->prepareToPlay (44100.0, 512);
     }
 
-    // Two presses between two blocks: both note-ons arrive at sample 0 of that block.
+    // Two presses between two blocks: both note-ons play from sample 0 of that block, merged with
+    // the host's own events; the host's buffer is left as the host gave it.
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
     fromGui.processBlock (buffer, midi);
     fromGui.queueGuiNote (1.0f);
     fromGui.queueGuiNote (1.0f);
-    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 127), 0);
     fromGui.processBlock (buffer, midi);
-    EXPECT_EQ (midi.getNumEvents(), 2);
-    EXPECT_TRUE (midiHasNoteOnAt (midi, 0, 36, 127));
+    EXPECT_EQ (midi.getNumEvents(), 1);
     EXPECT_TRUE (fromGui.guiMidi.isEmpty());
     std::vector<float> gui (buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
 
-    // The same as a host note at sample 0 of the second block.
-    const auto host = render (fromHost, 1024, 512, { { 512 } })[0];
+    // The same as three host notes at sample 0 of the second block.
+    const auto host = render (fromHost, 1024, 512, { { 512 }, { 512 }, { 512 } })[0];
     for (int i = 0; i < 512; ++i)
         ASSERT_EQ (gui[(size_t) i], host[(size_t) (512 + i)]) << i;
     EXPECT_EQ (firstSampleAbove (gui, 0.0f), 66);
@@ -204,12 +192,12 @@ TEST (AudioCallback, HeldNoteQueueDelaysNotesWithoutBlocking)
     const bool finished = blockFinishesWhileLockHeld (
         processor, buffer, midi, [&] { processor.guiMidiLock.enter(); }, [&] { processor.guiMidiLock.exit(); });
     ASSERT_TRUE (finished) << "processBlock waited for the note queue";
-    EXPECT_TRUE (midi.isEmpty());
     EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f);
+    EXPECT_EQ (processor.guiMidi.getNumEvents(), 1);
 
     // Once the queue is free again the note plays from sample 0 of the next block.
     processor.processBlock (buffer, midi);
-    EXPECT_TRUE (midiHasNoteOnAt (midi, 0, 36, 127));
+    EXPECT_TRUE (processor.guiMidi.isEmpty());
     std::vector<float> out (buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
     EXPECT_EQ (firstSampleAbove (out, 0.0f), 72);
 }
@@ -281,7 +269,7 @@ TEST (AudioCallback, MonoAndStereoOutputsCarryTheSameSignal)
     }
 }
 
-TEST (AudioCallback, ClickChangeReachesTheRendererThroughTheAtomicPointer)
+TEST (AudioCallback, ClickChangeReachesTheRendererAtTheNextBlock)
 {
     BoomwrightProcessor withClick, withoutClick;
     for (auto* p : { &withClick, &withoutClick })
@@ -301,4 +289,41 @@ TEST (AudioCallback, ClickChangeReachesTheRendererThroughTheAtomicPointer)
     const auto b = render (withoutClick, 4096, 512, { { 0 } })[0];
     EXPECT_GT (peakOf (a), 0.05f);
     EXPECT_EQ (peakOf (b), 0.0f);
+}
+
+TEST (AudioCallback, HeldClickLockKeepsThePreviousClickWithoutBlocking)
+{
+    // Two processors play the click layer alone; one gets a silent click while its lock is held.
+    BoomwrightProcessor changed, reference;
+    for (auto* p : { &changed, &reference })
+    {
+        setParameter (*p, ParameterIDs::oscOn, 0.0f);
+        flushAsyncUpdate (*p);
+        p->prepareToPlay (48000.0, 512);
+    }
+
+    juce::AudioBuffer<float> a (2, 512), b (2, 512);
+    juce::MidiBuffer none, note;
+    note.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 127), 0);
+    changed.processBlock (a, none); // the renderers take the built-in click
+    reference.processBlock (b, none);
+
+    auto silentClick = std::make_shared<ClickSample>();
+    silentClick->buffer.setSize (1, 4800);
+    silentClick->buffer.clear();
+    changed.storeCurrentClick (silentClick);
+
+    // The message thread holds the click lock: the block does not wait and plays the click it had.
+    const bool finished = blockFinishesWhileLockHeld (
+        changed, a, note, [&] { changed.currentClickLock.enter(); }, [&] { changed.currentClickLock.exit(); });
+    ASSERT_TRUE (finished) << "processBlock waited for the click lock";
+    reference.processBlock (b, note);
+    EXPECT_GT (b.getMagnitude (0, 512), 0.05f);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
+
+    // The next block takes the new, silent click: once the old kick has left the delay line
+    // (72 samples) and its declick fade, nothing sounds.
+    changed.processBlock (a, note);
+    EXPECT_EQ (a.getMagnitude (0, 144, 512 - 144), 0.0f);
 }

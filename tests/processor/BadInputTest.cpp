@@ -151,3 +151,79 @@ TEST (BadInput, NonFiniteHostValuesPlayAsTheDefaults)
         for (const auto& point : curve->points)
             EXPECT_TRUE (std::isfinite (point.v));
 }
+
+struct HostileRateCase
+{
+    const char* name;
+    double rate;
+};
+
+void PrintTo (const HostileRateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HostileSampleRate : public ::testing::TestWithParam<HostileRateCase>
+{};
+
+// A rate that is no finite number between 1 kHz and 1 MHz leaves the processor silent, bakes
+// nothing and keeps the last usable rate, until a usable rate arrives.
+TEST_P (HostileSampleRate, StaysSilentAndBakesNothingUntilAUsableRate)
+{
+    const double rate = GetParam().rate;
+    for (bool preparedBefore : { false, true })
+    {
+        SCOPED_TRACE (preparedBefore ? "after 48 kHz" : "first call");
+        BoomwrightProcessor processor;
+        if (preparedBefore)
+            processor.prepareToPlay (48000.0, 512);
+        processor.publishEnvelopes (makeLockedSet());
+        const auto snapshot = processor.publishedEnvelopes.getEnvelopeSnapshot();
+        const double rateBefore = processor.currentSampleRate;
+        const int latencyBefore = processor.getLatencySamples();
+
+        processor.prepareToPlay (rate, 512);
+        processor.queueGuiNote (1.0f);
+        EXPECT_EQ (processor.publishedEnvelopes.getEnvelopeSnapshot(), snapshot) << "nothing re-baked";
+        EXPECT_EQ (processor.currentSampleRate, rateBefore);
+        EXPECT_EQ (processor.getLatencySamples(), latencyBefore);
+        EXPECT_EQ (processor.offlineRenderer.getSampleRate(), rateBefore);
+        const auto silent = render (processor, 4096, 512, { { 0 }, { 1000 } });
+        EXPECT_EQ (peakOf (silent[0]), 0.0f);
+        EXPECT_EQ (peakOf (silent[1]), 0.0f);
+
+        // A usable rate brings the sound back; the editor's note waited for it.
+        processor.prepareToPlay (44100.0, 512);
+        const auto played = render (processor, 4096, 512, {})[0];
+        EXPECT_EQ (firstSampleAbove (played, 0.0f), 66);
+        EXPECT_GT (peakOf (played), 0.1f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Rates, HostileSampleRate,
+    ::testing::Values (HostileRateCase { "NaN", std::numeric_limits<double>::quiet_NaN() },
+                       HostileRateCase { "infinity", std::numeric_limits<double>::infinity() },
+                       HostileRateCase { "minus infinity", -std::numeric_limits<double>::infinity() },
+                       HostileRateCase { "zero", 0.0 }, HostileRateCase { "negative", -48000.0 },
+                       HostileRateCase { "just below 1 kHz", 999.5 },
+                       HostileRateCase { "just above 1 MHz", 1.0e6 + 1.0 }, HostileRateCase { "1 GHz", 1.0e9 },
+                       HostileRateCase { "largest double", std::numeric_limits<double>::max() }));
+
+TEST (BadInput, RatesAtTheEdgesOfTheUsableRangePlay)
+{
+    for (double rate : { 1000.0, 1.0e6 })
+    {
+        SCOPED_TRACE (rate);
+        BoomwrightProcessor processor;
+        processor.publishEnvelopes (makeLockedSet());
+        processor.prepareToPlay (rate, 512);
+        EXPECT_EQ (processor.currentSampleRate, rate);
+        EXPECT_EQ (processor.getLatencySamples(), (int) std::max (16.0, std::round (rate * 0.0015)));
+
+        const auto out = render (processor, 8192, 512, { { 0 } })[0];
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_TRUE (std::isfinite (out[i])) << i;
+        EXPECT_GT (peakOf (out), 0.1f);
+    }
+}

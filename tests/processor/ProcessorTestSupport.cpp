@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
+#include <thread>
 
 namespace
 {
@@ -43,6 +45,24 @@ void setParameter (BoomwrightProcessor& processor, const char* id, float plainVa
 void flushAsyncUpdate (BoomwrightProcessor& processor)
 {
     processor.handleUpdateNowIfNeeded();
+}
+
+bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return condition();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+void runOnAudioThread (const std::function<void()>& fn)
+{
+    std::thread audioThread (fn);
+    audioThread.join();
 }
 
 int firstSampleAbove (const std::vector<float>& signal, float threshold)

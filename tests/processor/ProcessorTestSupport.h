@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <vector>
 
 namespace processorTestSupport
@@ -14,6 +15,13 @@ void setParameter (BoomwrightProcessor& processor, const char* id, float plainVa
 
 // Runs the asynchronous update now if one is pending (as the message thread would).
 void flushAsyncUpdate (BoomwrightProcessor& processor);
+
+// Runs the message loop (timers, posted updates) until condition holds or timeoutMs has passed;
+// returns the condition's last value.
+bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// Runs fn on a thread of its own, standing in for a host's audio thread, and waits for it.
+void runOnAudioThread (const std::function<void()>& fn);
 
 // The first sample index whose magnitude exceeds the threshold, or -1.
 int firstSampleAbove (const std::vector<float>& signal, float threshold);

@@ -1,22 +1,46 @@
 #include "AllocationCounter.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define THUDMILL_COUNT_THROUGH_SANITIZER_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define THUDMILL_COUNT_THROUGH_SANITIZER_HOOKS 1
+#endif
+#endif
+
+#if defined(THUDMILL_COUNT_THROUGH_SANITIZER_HOOKS)
+// From the sanitizer runtime (GCC ships no header for it): the hooks run after every allocation
+// and before every free the sanitizer's allocator makes.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*onAllocation) (const volatile void*, std::size_t),
+                                                          void (*onFree) (const volatile void*));
+#endif
 
 namespace
 {
 // Constant-initialised thread-locals: readable from inside malloc without allocating.
 thread_local bool counting = false;
-thread_local std::size_t allocations = 0;
+thread_local std::size_t allocationCount = 0;
+thread_local std::size_t freeCount = 0;
 
 inline void noteAllocation() noexcept
 {
     if (counting)
-        ++allocations;
+        ++allocationCount;
+}
+
+inline void noteFree (const volatile void* block) noexcept
+{
+    if (counting && block != nullptr)
+        ++freeCount;
 }
 } // namespace
 
-AllocationCounter::AllocationCounter() noexcept : startCount (allocations), wasCounting (counting)
+AllocationCounter::AllocationCounter() noexcept :
+    startAllocations (allocationCount), startFrees (freeCount), wasCounting (counting)
 {
     counting = true;
 }
@@ -28,16 +52,45 @@ AllocationCounter::~AllocationCounter()
 
 std::size_t AllocationCounter::count() const noexcept
 {
-    return allocations - startCount;
+    return allocationCount - startAllocations;
 }
 
+std::size_t AllocationCounter::frees() const noexcept
+{
+    return freeCount - startFrees;
+}
+
+#if defined(THUDMILL_COUNT_THROUGH_SANITIZER_HOOKS)
+namespace
+{
+// The sanitizer calls these for every block it hands out or takes back, new and delete included
+// (a realloc is a new block and a freed one).
+void onSanitizerAllocation (const volatile void*, std::size_t) noexcept
+{
+    noteAllocation();
+}
+
+void onSanitizerFree (const volatile void* block) noexcept
+{
+    noteFree (block);
+}
+
+[[maybe_unused]] const int hooksInstalled =
+    __sanitizer_install_malloc_and_free_hooks (onSanitizerAllocation, onSanitizerFree);
+} // namespace
+
+#else
+
 #if defined(__GLIBC__)
-// The C allocation entry points, forwarded to glibc's own allocator. free stays glibc's.
+// The C allocation entry points, forwarded to glibc's own allocator, which they replace together
+// (glibc's own calls go through them too).
 extern "C"
 {
     void* __libc_malloc (std::size_t);
     void* __libc_calloc (std::size_t, std::size_t);
     void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
+    void __libc_free (void*);
 
     void* malloc (std::size_t size) noexcept
     {
@@ -53,8 +106,41 @@ extern "C"
 
     void* realloc (void* block, std::size_t size) noexcept
     {
-        noteAllocation();
+        // realloc (block, 0) only frees; realloc (nullptr, size) only allocates.
+        if (block == nullptr || size != 0)
+            noteAllocation();
+        noteFree (block);
         return __libc_realloc (block, size);
+    }
+
+    void free (void* block) noexcept
+    {
+        noteFree (block);
+        __libc_free (block);
+    }
+
+    void* memalign (std::size_t alignment, std::size_t size) noexcept
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
+
+    void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
+
+    int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
+    {
+        if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
+            return EINVAL;
+        noteAllocation();
+        void* block = __libc_memalign (alignment, size);
+        if (block == nullptr)
+            return ENOMEM;
+        *result = block;
+        return 0;
     }
 }
 
@@ -62,14 +148,36 @@ static void* rawAllocate (std::size_t size) noexcept
 {
     return __libc_malloc (size);
 }
+
+static void* rawAlignedAllocate (std::size_t alignment, std::size_t size) noexcept
+{
+    return __libc_memalign (alignment, size);
+}
+
+static void rawFree (void* block) noexcept
+{
+    __libc_free (block);
+}
 #else
 static void* rawAllocate (std::size_t size) noexcept
 {
     return std::malloc (size);
 }
+
+static void* rawAlignedAllocate (std::size_t alignment, std::size_t size) noexcept
+{
+    void* block = nullptr;
+    return posix_memalign (&block, alignment, size) == 0 ? block : nullptr;
+}
+
+static void rawFree (void* block) noexcept
+{
+    std::free (block);
+}
 #endif
 
-// operator new counts itself and allocates below the counting malloc, so nothing counts twice.
+// operator new and delete count themselves and go below the counting C functions, so nothing
+// counts twice.
 static void* countedNew (std::size_t size)
 {
     noteAllocation();
@@ -84,10 +192,15 @@ static void* countedAlignedNew (std::size_t size, std::align_val_t alignment)
     auto align = static_cast<std::size_t> (alignment);
     if (align < sizeof (void*))
         align = sizeof (void*);
-    void* p = nullptr;
-    if (posix_memalign (&p, align, size == 0 ? 1 : size) != 0)
-        throw std::bad_alloc();
-    return p;
+    if (void* p = rawAlignedAllocate (align, size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+static void countedDelete (void* block) noexcept
+{
+    noteFree (block);
+    rawFree (block);
 }
 
 void* operator new (std::size_t size)
@@ -153,49 +266,51 @@ void* operator new[] (std::size_t size, std::align_val_t a, const std::nothrow_t
 
 void operator delete (void* p) noexcept
 {
-    std::free (p);
+    countedDelete (p);
 }
 void operator delete[] (void* p) noexcept
 {
-    std::free (p);
+    countedDelete (p);
 }
 void operator delete (void* p, std::size_t) noexcept
 {
-    std::free (p);
+    countedDelete (p);
 }
 void operator delete[] (void* p, std::size_t) noexcept
 {
-    std::free (p);
+    countedDelete (p);
 }
 void operator delete (void* p, const std::nothrow_t&) noexcept
 {
-    std::free (p);
+    countedDelete (p);
 }
 void operator delete[] (void* p, const std::nothrow_t&) noexcept
 {
-    std::free (p);
+    countedDelete (p);
 }
 void operator delete (void* p, std::align_val_t) noexcept
 {
-    std::free (p);
+    countedDelete (p);
 }
 void operator delete[] (void* p, std::align_val_t) noexcept
 {
-    std::free (p);
+    countedDelete (p);
 }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free (p);
+    countedDelete (p);
 }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free (p);
+    countedDelete (p);
 }
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept
 {
-    std::free (p);
+    countedDelete (p);
 }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept
 {
-    std::free (p);
+    countedDelete (p);
 }
+
+#endif
