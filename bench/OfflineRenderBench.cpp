@@ -3,8 +3,12 @@
 
 #include "BoomwrightProcessor.h"
 #include "ParameterIDs.h"
+#include "SelfTests.h"
+#include "SpecialFolders.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 namespace
 {
@@ -59,4 +63,49 @@ void BM_ExportKickToTempWav_48k (benchmark::State& state)
     state.SetLabel ("default 600 ms kick");
 }
 BENCHMARK (BM_ExportKickToTempWav_48k)->Unit (benchmark::kMillisecond);
+
+// A 3 s kick at 48 kHz, 24-bit: a sweep from 300 Hz towards 50 Hz that decays slowly enough for the
+// whole 3 s to be analysed, so the imported top (and the state block around it) is as large as it gets.
+juce::File writeThreeSecondKick()
+{
+    constexpr double rate = 48000.0;
+    const int n = (int) (3.0 * rate);
+    juce::AudioBuffer<float> buffer (1, n);
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = i / rate;
+        const double phase = 50.0 * t + 250.0 * 0.035 * (1.0 - std::exp (-t / 0.035));
+        buffer.setSample (0, i,
+                          (float) (0.8 * std::exp (-t / 0.6) * std::sin (juce::MathConstants<double>::twoPi * phase)));
+    }
+
+    const auto file = getTempFolder().getChildFile ("thudmill-selftest-bench.wav");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    auto stream = std::make_unique<juce::FileOutputStream> (file);
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 1, 24, {}, 0));
+    if (writer != nullptr)
+    {
+        stream.release();
+        writer->writeFromAudioSampleBuffer (buffer, 0, n);
+    }
+    return file;
+}
+
+// The whole state self-test as the developer hook runs it: four processors, the import, seven
+// renders, two state blocks and a preset written and read.
+void BM_RunStateSelfTest_3sKick (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI messageManager;
+    const auto kick = writeThreeSecondKick();
+    for (auto _ : state)
+    {
+        const auto report = runStateSelfTest (kick);
+        if (! report.endsWith ("STATE TEST OK\n"))
+            state.SkipWithError (report.toRawUTF8());
+    }
+    kick.deleteFile();
+}
+BENCHMARK (BM_RunStateSelfTest_3sKick)->Unit (benchmark::kMillisecond);
 } // namespace

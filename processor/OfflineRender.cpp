@@ -14,6 +14,22 @@ juce::uint8 velocityByte (float velocity)
 {
     return (juce::uint8) juce::jlimit (0, 127, juce::roundToInt (velocity * 127.0f));
 }
+
+// The kick plus 50 ms at the rate, truncated, counted in 64 bits. 0 for a rate that is not a finite
+// positive number, and for a kick too long for buffers that count their samples in int (with the
+// delay line and one chunk to spare).
+int kickSampleCount (float lengthMs, double rate, int delay, int chunk)
+{
+    if (! std::isfinite (rate) || rate <= 0.0)
+        return 0;
+
+    const double wanted = ((double) lengthMs * 0.001 + 0.05) * rate;
+    const auto longest = (juce::int64) std::numeric_limits<int>::max() - delay - chunk;
+    if (! (wanted > 0.0 && wanted < (double) longest))
+        return 0;
+
+    return (int) (juce::int64) wanted;
+}
 } // namespace
 
 void BoomwrightProcessor::renderKick (juce::AudioBuffer<float>& out, float velocity)
@@ -24,23 +40,18 @@ void BoomwrightProcessor::renderKick (juce::AudioBuffer<float>& out, float veloc
 
     offlineRenderer.reset();
 
-    // The kick plus 50 ms; counted in 64 bits so that no rate can overflow it.
-    const double rate = offlineRenderer.getSampleRate();
-    const double seconds = (double) params.length * 0.001 + 0.05;
-    const double wanted = seconds * rate;
     const int delay = offlineRenderer.getDeclickLength();
-    if (! std::isfinite (wanted) || wanted < 1.0 ||
-        wanted >= (double) (std::numeric_limits<int>::max() - delay - offlineRenderer.getBlockSize()))
+    const int chunk = std::max (offlineRenderer.getBlockSize(), 1);
+    const int length = kickSampleCount (params.length, offlineRenderer.getSampleRate(), delay, chunk);
+    if (length == 0)
     {
         out.setSize (1, 0);
         return;
     }
-    const int length = (int) (juce::int64) wanted;
 
     juce::AudioBuffer<float> render (1, length + delay);
     render.clear();
 
-    const int chunk = std::max (offlineRenderer.getBlockSize(), 1);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, referenceNote, velocityByte (velocity)), 0);
 

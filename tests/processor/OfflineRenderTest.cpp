@@ -162,3 +162,21 @@ TEST_F (KickExport, AFileThatCannotBeWrittenGivesNoPath)
     ASSERT_TRUE (exportFolder().create());
     EXPECT_EQ (processor.exportKickToTempWav (1.0f), "");
 }
+
+TEST_F (KickExport, ARateThatIsNotAPositiveNumberRendersAndExportsNothing)
+{
+    for (const double rate : { 0.0, -48000.0 })
+    {
+        SCOPED_TRACE (rate);
+        BoomwrightProcessor processor;
+        processor.prepareToPlay (rate, 512);
+
+        juce::AudioBuffer<float> kick (2, 100);
+        processor.renderKick (kick, 1.0f);
+        EXPECT_EQ (kick.getNumChannels(), 1);
+        EXPECT_EQ (kick.getNumSamples(), 0);
+
+        EXPECT_EQ (processor.exportKickToTempWav (1.0f), "");
+        EXPECT_FALSE (expectedFile().exists());
+    }
+}
