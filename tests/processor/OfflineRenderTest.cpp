@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace processorTestSupport;
 
@@ -163,20 +164,26 @@ TEST_F (KickExport, AFileThatCannotBeWrittenGivesNoPath)
     EXPECT_EQ (processor.exportKickToTempWav (1.0f), "");
 }
 
-TEST_F (KickExport, ARateThatIsNotAPositiveNumberRendersAndExportsNothing)
+TEST_F (KickExport, AnUnusableHostRateLeavesTheKickAtTheLastUsableRate)
 {
-    for (const double rate : { 0.0, -48000.0 })
+    for (const double rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN() })
     {
         SCOPED_TRACE (rate);
         BoomwrightProcessor processor;
+        processor.prepareToPlay (48000.0, 512);
         processor.prepareToPlay (rate, 512);
 
         juce::AudioBuffer<float> kick (2, 100);
         processor.renderKick (kick, 1.0f);
         EXPECT_EQ (kick.getNumChannels(), 1);
-        EXPECT_EQ (kick.getNumSamples(), 0);
+        EXPECT_EQ (kick.getNumSamples(), (int) (0.65 * 48000.0));
 
-        EXPECT_EQ (processor.exportKickToTempWav (1.0f), "");
-        EXPECT_FALSE (expectedFile().exists());
+        const auto path = processor.exportKickToTempWav (1.0f);
+        ASSERT_EQ (path, expectedFile().getFullPathName());
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (path), true));
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->sampleRate, 48000.0);
+        expectedFile().deleteFile();
     }
 }
