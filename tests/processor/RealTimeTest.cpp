@@ -50,8 +50,7 @@ void countedBlock (BoomwrightProcessor& processor, juce::AudioBuffer<float>& buf
 }
 
 // A processor playing at 48 kHz with every stage of the chain working. The warm-up blocks take
-// the first snapshot and design the tone filter once: JUCE's filter starts first-order and
-// resizes its state at its first biquad design.
+// the first snapshot.
 struct Playing
 {
     explicit Playing (int blockSizeToUse = 512) : blockSize (blockSizeToUse), buffer (2, blockSizeToUse)
@@ -121,6 +120,26 @@ TEST (RealTime, SteadyBlocksAllocateAndFreeNothing)
         EXPECT_EQ (tally.frees, 0u);
         EXPECT_GT (playing.peak, 0.1f) << "the kicks sounded";
     }
+}
+
+TEST (RealTime, TheFirstShapeDesignAllocatesAndFreesNothing)
+{
+    BoomwrightProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer none;
+
+    Tally tally;
+    runOnAudioThread (
+        [&]
+        {
+            countedBlock (processor, buffer, none, tally); // takes the first snapshot
+            tally = {};
+            processor.parameterTree.getParameter (ParameterIDs::eqShape)->setValueNotifyingHost (0.75f);
+            countedBlock (processor, buffer, none, tally);
+        });
+    EXPECT_EQ (tally.allocations, 0u);
+    EXPECT_EQ (tally.frees, 0u);
 }
 
 TEST (RealTime, HostAutomationAllocatesFreesAndPostsNothing)
