@@ -1,6 +1,7 @@
 // One kick rendered on the message thread (the editor's preview after every change, the export)
 // and its WAV export. The editor's timer ticks every 50 ms: these figures are to be read beside it.
 
+#include "BenchSignals.h"
 #include "BoomwrightProcessor.h"
 #include "ParameterIDs.h"
 #include "SelfTests.h"
@@ -12,29 +13,12 @@
 
 namespace
 {
-void setPlain (BoomwrightProcessor& processor, const char* id, float value)
-{
-    auto* p = processor.parameterTree.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
-}
-
 // The longest kick: 3 s plus 50 ms.
 void prepareLongKick (BoomwrightProcessor& processor, double rate, bool everythingOn)
 {
-    setPlain (processor, ParameterIDs::length, 3000.0f);
+    benchSignals::setPlain (processor, ParameterIDs::length, 3000.0f);
     if (everythingOn)
-    {
-        setPlain (processor, ParameterIDs::oscH3, 0.5f);
-        setPlain (processor, ParameterIDs::oscDrive, 0.5f);
-        setPlain (processor, ParameterIDs::clickHP, 300.0f);
-        setPlain (processor, ParameterIDs::clickLP, 6000.0f);
-        setPlain (processor, ParameterIDs::distType, 2.0f);
-        setPlain (processor, ParameterIDs::distAmt, 0.6f);
-        setPlain (processor, ParameterIDs::eqShape, 5.0f);
-        EnvelopeSet curves;
-        curves.harm = makeConstantCurve (1.0f);
-        processor.publishEnvelopes (std::move (curves));
-    }
+        benchSignals::switchEverythingOn (processor);
     processor.prepareToPlay (rate, 512);
     processor.handleUpdateNowIfNeeded();
 }
@@ -64,41 +48,14 @@ void BM_ExportKickToTempWav_48k (benchmark::State& state)
 }
 BENCHMARK (BM_ExportKickToTempWav_48k)->Unit (benchmark::kMillisecond);
 
-// A 3 s kick at 48 kHz, 24-bit: a sweep from 300 Hz towards 50 Hz that decays slowly enough for the
-// whole 3 s to be analysed, so the imported top (and the state block around it) is as large as it gets.
-juce::File writeThreeSecondKick()
-{
-    constexpr double rate = 48000.0;
-    const int n = (int) (3.0 * rate);
-    juce::AudioBuffer<float> buffer (1, n);
-    for (int i = 0; i < n; ++i)
-    {
-        const double t = i / rate;
-        const double phase = 50.0 * t + 250.0 * 0.035 * (1.0 - std::exp (-t / 0.035));
-        buffer.setSample (0, i,
-                          (float) (0.8 * std::exp (-t / 0.6) * std::sin (juce::MathConstants<double>::twoPi * phase)));
-    }
-
-    const auto file = getTempFolder().getChildFile ("thudmill-selftest-bench.wav");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 1, 24, {}, 0));
-    if (writer != nullptr)
-    {
-        stream.release();
-        writer->writeFromAudioSampleBuffer (buffer, 0, n);
-    }
-    return file;
-}
-
 // The whole state self-test as the developer hook runs it: four processors, the import, seven
 // renders, two state blocks and a preset written and read.
 void BM_RunStateSelfTest_3sKick (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI messageManager;
-    const auto kick = writeThreeSecondKick();
+    // The whole 3 s is analysed, so the imported top (and the state block around it) is as large as it gets.
+    const auto kick = benchSignals::writeWav (benchSignals::makeLongKick (48000.0, 3.0), 48000.0,
+                                              getTempFolder().getChildFile ("thudmill-selftest-bench.wav"));
     for (auto _ : state)
     {
         const auto report = runStateSelfTest (kick);

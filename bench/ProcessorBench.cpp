@@ -2,6 +2,7 @@
 // audio callback's real-time factor with the whole signal chain working, steady and with Shape
 // automated.
 
+#include "BenchSignals.h"
 #include "BoomwrightProcessor.h"
 #include "ParameterIDs.h"
 
@@ -11,12 +12,6 @@
 
 namespace
 {
-void setPlain (BoomwrightProcessor& processor, const char* id, float value)
-{
-    auto* p = processor.parameterTree.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
-}
-
 void BM_ProcessorConstruction (benchmark::State& state)
 {
     for (auto _ : state)
@@ -30,19 +25,7 @@ BENCHMARK (BM_ProcessorConstruction)->Unit (benchmark::kMillisecond);
 // 48 kHz; harmonics, drive, click filters, Hard distortion and Shape +5 all on.
 void prepareFullChain (BoomwrightProcessor& processor, double rate, int blockSize)
 {
-    EnvelopeSet curves;
-    curves.harm = makeConstantCurve (1.0f);
-    processor.publishEnvelopes (std::move (curves));
-    setPlain (processor, ParameterIDs::oscH3, 0.5f);
-    setPlain (processor, ParameterIDs::oscH4, 0.25f);
-    setPlain (processor, ParameterIDs::oscDrive, 0.5f);
-    setPlain (processor, ParameterIDs::clickHP, 300.0f);
-    setPlain (processor, ParameterIDs::clickLP, 6000.0f);
-    setPlain (processor, ParameterIDs::distType, 2.0f);
-    setPlain (processor, ParameterIDs::distAmt, 0.6f);
-    setPlain (processor, ParameterIDs::distHP, 60.0f);
-    setPlain (processor, ParameterIDs::distLP, 8000.0f);
-    setPlain (processor, ParameterIDs::eqShape, 5.0f);
+    benchSignals::switchEverythingOn (processor);
     processor.prepareToPlay (rate, blockSize);
 }
 
