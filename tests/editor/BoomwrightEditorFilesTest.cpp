@@ -16,9 +16,12 @@ namespace
 class WindowFiles : public MenuFixture
 {
 protected:
+    // A path in a folder of this test's own; the folder exists, the file not yet.
     juce::File scratchFile (const juce::String& name)
     {
-        return testSupport::getScratchFolder().getChildFile ("files").getChildFile (name);
+        const auto file = testSupport::getScratchFolder().getChildFile ("files").getChildFile (name);
+        file.getParentDirectory().createDirectory();
+        return file;
     }
 
     juce::File writeClickFile (const juce::String& name)
@@ -31,7 +34,6 @@ protected:
     juce::File writeTextFile (const juce::String& name)
     {
         const auto file = scratchFile (name);
-        file.getParentDirectory().createDirectory();
         file.replaceWithText ("not audio");
         return file;
     }
