@@ -219,6 +219,8 @@ BoomwrightEditor::BoomwrightEditor (BoomwrightProcessor& p) :
 
 BoomwrightEditor::~BoomwrightEditor()
 {
+    // A host may close the window while the save panel is open.
+    closeSavePanel();
     for (const auto& id : parameterIDs)
         processorRef.parameterTree.removeParameterListener (id, this);
     setLookAndFeel (nullptr);

@@ -86,8 +86,29 @@ public:
     void onClickChosen();
     void onScaleClicked();
     void onScaleChosen (int percent);
+
+    // The preset and click menus: presetNames and userClickNames as the boxes list them, the current
+    // preset and click selected (or their names shown when no item matches), without notification.
     void rebuildPresetMenu();
     void rebuildClickMenu();
+    // 1 + the index of the first entry of presetNames equal to name; 0 when there is none.
+    int findPresetIndex (const juce::String& name) const;
+    // The click box's id for a click name: 1 built-in, 100 + i factory, 1000 + i user, 0 none of these.
+    int findClickId (const juce::String& name) const;
+    // Loads the previous (-1) or next (+1) preset or click, wrapping around the list.
+    void stepPreset (int delta);
+    void stepClick (int delta);
+
+    // The save panel, in a call-out box at the SAVE button. Confirming it saves under the typed name;
+    // the panel closes only when the preset was written.
+    void showSavePanel();
+    // Saves the preset under name as typed and rebuilds the preset menu; false when the processor
+    // refused the name or could not write the file.
+    bool onSavePanelConfirmed (const juce::String& name);
+
+    // What the import and click choosers do with the file they return (an empty File when cancelled).
+    void onImportFileChosen (const juce::File& result);
+    void onClickFileChosen (const juce::File& result);
 
     BoomwrightProcessor& processorRef;
     ThudLookAndFeel editorLookAndFeel;
@@ -149,6 +170,8 @@ public:
     LabelledKnob clickHPKnob;
     LabelledKnob clickLPKnob;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    // The open save panel's box, so that closing the window closes it too.
+    juce::Component::SafePointer<juce::CallOutBox> savePanelBox;
 
     juce::ComboBox distTypeBox;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> distTypeAttachment;
@@ -176,6 +199,27 @@ public:
     juce::TooltipWindow tooltipWindow { this };
 
 private:
+    // Puts a box on a name: selects id when it is 1 or more, else shows the name's last component as
+    // text. Sends no change message.
+    static void showOnBox (juce::ComboBox& box, const juce::String& name, int id);
+
+    // The curve editor and every knob text, after a change the timer would otherwise bring.
+    void refreshCurvesAndKnobs();
+
+    // Stores a new open-file chooser (replacing the one before) and launches it.
+    void launchFileChooser (const juce::String& title, const juce::String& patterns,
+                            void (BoomwrightEditor::*onChosen) (const juce::File&));
+
+    // Hides the save panel at once; the framework deletes its box afterwards.
+    void closeSavePanel();
+
+    // The timer's steps besides the preview and the hooks.
+    void syncClickBox();
+    void syncPresetBox();
+    void rescanFolders();
+    void refreshRootReadout();
+    void refreshUndoRedo();
+
     // The interface scale to open at: the state tree's, else the settings file's, else 1.0;
     // clamped to [0.5, 1.5].
     float findRestoredScale() const;

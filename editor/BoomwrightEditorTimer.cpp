@@ -1,7 +1,12 @@
 // The window's 50 ms timer: it renders a new preview when the processor's change counter has moved,
-// and runs the developer hooks of the environment once per window.
+// keeps the boxes, the root readout and the undo and redo arrows in step with the processor, rescans
+// the preset and Clicks folders every 2 s, and runs the developer hooks of the environment once per
+// window.
 
 #include "BoomwrightEditor.h"
+#include "MenuCategories.h"
+#include "RootNoteText.h"
+#include "Tuning.h"
 
 namespace
 {
@@ -10,6 +15,7 @@ constexpr int startupHookTick = 1;     // the second tick, about 100 ms after th
 constexpr int screenshotHookTick = 20; // about one second after the start
 constexpr float screenshotScale = 2.0f;
 constexpr int screenshotBufferBytes = 16384;
+constexpr int rescanEveryTicks = 40; // about 2 s
 
 // A hook's trigger: unset and empty both mean no action.
 juce::String hookValue (const char* variable)
@@ -36,10 +42,60 @@ void BoomwrightEditor::timerCallback()
             knob->refreshValueLabel();
     }
 
+    syncClickBox();
+    if (++rescanTicks % rescanEveryTicks == 0)
+        rescanFolders();
+    refreshRootReadout();
+    refreshUndoRedo();
+    syncPresetBox();
+
     if (hookTicks++ == startupHookTick)
         runStartupHooks();
     if (hookTicks == screenshotHookTick)
         runScreenshotHook();
+}
+
+void BoomwrightEditor::syncClickBox()
+{
+    // A menu the user is looking at stays as it is.
+    if (clickBox.isPopupActive())
+        return;
+    const auto name = processorRef.getClickName();
+    showOnBox (clickBox, name, findClickId (name));
+}
+
+void BoomwrightEditor::syncPresetBox()
+{
+    if (presetBox.isPopupActive())
+        return;
+    showOnBox (presetBox, processorRef.presetName, findPresetIndex (processorRef.presetName));
+}
+
+void BoomwrightEditor::rescanFolders()
+{
+    // Compared in the menu's own order, so an unchanged folder never rebuilds the menu.
+    if (topLevelNamesFirst (BoomwrightProcessor::getPresetNames()) != presetNames)
+        rebuildPresetMenu();
+    if (BoomwrightProcessor::getUserClickNames() != userClickNames)
+        rebuildClickMenu();
+}
+
+void BoomwrightEditor::refreshRootReadout()
+{
+    const auto curves = processorRef.publishedEnvelopes.getEnvelopeSnapshot();
+    const auto text = formatRootReadout (getRestingFrequency (*curves, processorRef.getKickParams()));
+
+    // The user's typing is not overwritten.
+    if (! rootValueLabel.isBeingEdited())
+        rootValueLabel.setText (text, juce::dontSendNotification);
+}
+
+void BoomwrightEditor::refreshUndoRedo()
+{
+    undoButton.setEnabled (! processorRef.undoStack.empty());
+    redoButton.setEnabled (! processorRef.redoStack.empty());
+    undoButton.repaint();
+    redoButton.repaint();
 }
 
 void BoomwrightEditor::runStartupHooks()

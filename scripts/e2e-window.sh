@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # End to end: starts the built standalone program on a virtual display, with a scratch home and the
-# window's screenshot hook, waits for the screenshot, stops the program and checks the picture. The
-# screenshots of the last run stay in build/e2e/ for anyone to look at.
+# window's screenshot hook, waits for the screenshot, stops the program and checks the picture. Then,
+# with a small window manager, works the window as a user does (xdotool): saves a preset through the
+# save panel, picks up a preset file and a click file that appear in the folders while it runs, and
+# resets with INIT. The screenshots of the last run stay in build/e2e/ for anyone to look at.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 app=build/deliverables/Thudmill_artefacts/Release/Standalone/Thudmill
 probe=build/tests/thudmill_png_probe
+grab=build/tests/thudmill_screen_grab
 out=build/e2e
-for f in "$app" "$probe"; do
+for f in "$app" "$probe" "$grab"; do
     [ -x "$f" ] || { echo "e2e: $f is missing; run scripts/build.sh first" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -17,6 +20,7 @@ rm -f "$out"/*.png "$out"/*.log
 scratch=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
+wm_pid=""
 
 # Stops one process we started, by its id: politely, then for good.
 stop() {
@@ -33,6 +37,7 @@ stop() {
 
 cleanup() {
     stop "$app_pid"
+    stop "$wm_pid"
     stop "$xvfb_pid"
     rm -rf "$scratch"
 }
@@ -125,6 +130,152 @@ run() { # name, THUDMILL_TAB value
 
 run window-pitch ""
 run window-amp amp
+
+# The window worked by hand. Positions are the window's logical coordinates (980 x 724, 100 %), as
+# the layout places the controls; the program's window is moved to a fixed place first.
+ui() { env DISPLAY="$display" "$@"; }
+origin_x=0
+origin_y=0
+click_at() { # x, y in the window
+    ui xdotool mousemove $((origin_x + $1)) $((origin_y + $2)) click 1
+    sleep 0.6
+}
+grab_screen() { # name [x,y,w,h in the window]
+    local area=""
+    if [ $# -gt 1 ]; then
+        IFS=, read -r gx gy gw gh <<<"$2"
+        area="$((origin_x + gx)),$((origin_y + gy)),$gw,$gh"
+    fi
+    ui "$grab" "$out/$1.png" $area
+}
+wait_for_file() { # path: up to 3 s
+    for _ in $(seq 30); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# The value of an attribute or parameter in a preset file.
+attribute() { grep -o "$2=\"[^\"]*\"" "$1" | head -n 1 | cut -d'"' -f2; }
+parameter() { grep -o "<PARAM id=\"$2\" value=\"[^\"]*\"" "$1" | head -n 1 | cut -d'"' -f4; }
+
+work_the_window() {
+    local home="$scratch/menus"
+    local presets="$home/Documents/Velmora Audio/Thudmill"
+    mkdir -p "$home/tmp"
+    echo "e2e: menus, save panel and INIT worked by hand"
+
+    # A small window manager gives the program's windows (the save panel's box, menus) their focus.
+    printf 'NoTitle\nRandomPlacement\nUsePPosition "on"\nBorderWidth 0\n' >"$scratch/twmrc"
+    ui twm -f "$scratch/twmrc" >"$out/menus-twm.log" 2>&1 &
+    wm_pid=$!
+
+    env -i PATH="$PATH" DISPLAY="$display" HOME="$home" TMPDIR="$home/tmp" \
+        XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
+        "$app" >"$out/menus.log" 2>&1 &
+    app_pid=$!
+
+    local window
+    window=$(ui timeout 30 xdotool search --sync --onlyvisible --name '^Thudmill$' | head -n 1) || true
+    if [ -z "$window" ]; then
+        check "window shown" no yes
+        return
+    fi
+    ui xdotool windowmove --sync "$window" 100 60 || true
+    sleep 1
+    # The editor sits at the window's bottom, inside an equal border on the left, right and bottom.
+    local geometry wx wy ww wh border
+    geometry=$(ui xdotool getwindowgeometry --shell "$window")
+    wx=$(sed -n 's/^X=//p' <<<"$geometry")
+    wy=$(sed -n 's/^Y=//p' <<<"$geometry")
+    ww=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+    wh=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+    border=$(((ww - 980) / 2))
+    origin_x=$((wx + border))
+    origin_y=$((wy + wh - 724 - border))
+
+    # Points of the header and the CLICK section.
+    local preset_box=296,22 save=466,22 init=610,22 click_box=500,471
+    local preset_box_area=216,10,160,24
+
+    grab_screen menus-start
+    grab_screen menus-preset-box-start "$preset_box_area"
+
+    # Save through the panel: the file lands in a subfolder of the user preset folder.
+    click_at ${save/,/ }
+    grab_screen menus-save-panel
+    ui xdotool type --delay 20 "E2E/Saved Kick"
+    ui xdotool key Return
+    local saved="$presets/E2E/Saved Kick.bwpreset"
+    wait_for_file "$saved" && check "preset saved through the panel" yes yes || check "preset saved through the panel" no yes
+    [ -s "$saved" ] && check "saved preset's name" "$(attribute "$saved" presetName)" "E2E/Saved Kick"
+    sleep 0.5
+    grab_screen menus-saved
+
+    # A preset file copied into the folder (louder than the rest) is in the menu within 2 s.
+    sed 's/<PARAM id="outGain" value="[^"]*"/<PARAM id="outGain" value="4.5"/' "$saved" >"$scratch/copied.xml"
+    cp "$scratch/copied.xml" "$presets/Copied.bwpreset"
+    sleep 2.5
+    click_at ${preset_box/,/ }
+    grab_screen menus-preset-menu
+    # The menu opens on the current preset (Saved Kick, under E2E); Copied is the item above it.
+    ui xdotool key Up
+    sleep 0.2
+    ui xdotool key Return
+    sleep 0.6
+    grab_screen menus-copied-chosen
+    # Saving again under the name the panel offers shows what was loaded.
+    click_at ${save/,/ }
+    ui xdotool key Return
+    sleep 1
+    local copied="$presets/Copied.bwpreset"
+    check "copied preset chosen from the menu: its name" "$(attribute "$copied" presetName)" Copied
+    check "copied preset chosen from the menu: its sound" "$(parameter "$copied" outGain)" 4.5
+
+    # A WAV put into Clicks/Noise is listed under NOISE and becomes the click when chosen.
+    mkdir -p "$presets/Clicks/Noise"
+    cp "resources/Click 7.wav" "$presets/Clicks/Noise/Air.wav"
+    sleep 2.5
+    click_at ${click_box/,/ }
+    grab_screen menus-click-menu
+    # From the built-in click at the top, upwards: "Show clicks folder...", "Load file...", then Air.
+    for _ in 1 2 3; do
+        ui xdotool key Up
+        sleep 0.15
+    done
+    ui xdotool key Return
+    sleep 0.6
+    grab_screen menus-click-chosen
+    click_at ${save/,/ }
+    ui xdotool key ctrl+a
+    ui xdotool type --delay 20 "E2E/With Air"
+    ui xdotool key Return
+    local with_air="$presets/E2E/With Air.bwpreset"
+    wait_for_file "$with_air" || true
+    check "chosen click's name" "$( [ -s "$with_air" ] && attribute "$with_air" clickName)" Noise/Air
+    check "chosen click's file" "$( [ -s "$with_air" ] && attribute "$with_air" clickSamplePath)" \
+        "$presets/Clicks/Noise/Air.wav"
+
+    # INIT: the header shows "Preset" again, as at the start.
+    sleep 0.5
+    grab_screen menus-preset-box-before-init "$preset_box_area"
+    click_at ${init/,/ }
+    grab_screen menus-init
+    grab_screen menus-preset-box-after-init "$preset_box_area"
+    cmp -s "$out/menus-preset-box-before-init.png" "$out/menus-preset-box-start.png" &&
+        check "header shows a preset name before INIT" no yes
+    cmp -s "$out/menus-preset-box-after-init.png" "$out/menus-preset-box-start.png" &&
+        check "INIT resets the header to \"Preset\"" yes yes || check "INIT resets the header to \"Preset\"" no yes
+
+    local running=yes
+    kill -0 "$app_pid" 2>/dev/null || running=no
+    check "program still running" "$running" yes
+    stop "$app_pid"
+    app_pid=""
+    stop "$wm_pid"
+    wm_pid=""
+}
+work_the_window
 
 if [ "$failures" -ne 0 ]; then
     echo "e2e: $failures check(s) failed; screenshots and logs in $out/" >&2

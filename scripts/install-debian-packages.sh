@@ -11,6 +11,9 @@ packages=(
     libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    # only for the tests: a small window manager and simulated input for the end-to-end run of the
+    # window, and an MP3 encoder that makes the MP3 click fixture
+    twm xdotool lame
     fonts-open-sans
     clang-format
     # only for regenerating resources/ (the wordmark's typeface)

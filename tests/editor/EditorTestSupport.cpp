@@ -1,12 +1,26 @@
 #include "EditorTestSupport.h"
 
+#include <X11/Xlib.h>
+
 namespace
 {
+// Windows that tests put on screen (the save panel's box, a popup menu) may meet a bare X server
+// without a window manager, which refuses some of their properties. Xlib's default handler would end
+// the program; a standalone program gets a handler like this one from the framework.
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 // One message manager for the whole test program. The scratch folders come from the shared test main.
 class JuceEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void SetUp() override
+    {
+        XSetErrorHandler (ignoreXError);
+        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
     void TearDown() override { initialiser.reset(); }
 
 private:
