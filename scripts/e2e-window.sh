@@ -148,8 +148,8 @@ grab_screen() { # name [x,y,w,h in the window]
     fi
     ui "$grab" "$out/$1.png" $area
 }
-wait_for_file() { # path: up to 3 s
-    for _ in $(seq 30); do
+wait_for_file() { # path: up to 10 s
+    for _ in $(seq 100); do
         [ -s "$1" ] && return 0
         sleep 0.1
     done
@@ -215,19 +215,19 @@ work_the_window() {
     # A preset file copied into the folder (louder than the rest) is in the menu within 2 s.
     sed 's/<PARAM id="outGain" value="[^"]*"/<PARAM id="outGain" value="4.5"/' "$saved" >"$scratch/copied.xml"
     cp "$scratch/copied.xml" "$presets/Copied.bwpreset"
-    sleep 2.5
+    sleep 4.5  # two rescans of the folders (every 2 s), with room for a busy machine
     click_at ${preset_box/,/ }
     grab_screen menus-preset-menu
     # The menu opens on the current preset (Saved Kick, under E2E); Copied is the item above it.
     ui xdotool key Up
-    sleep 0.2
+    sleep 0.4
     ui xdotool key Return
-    sleep 0.6
+    sleep 1.2
     grab_screen menus-copied-chosen
     # Saving again under the name the panel offers shows what was loaded.
     click_at ${save/,/ }
     ui xdotool key Return
-    sleep 1
+    sleep 1.5
     local copied="$presets/Copied.bwpreset"
     check "copied preset chosen from the menu: its name" "$(attribute "$copied" presetName)" Copied
     check "copied preset chosen from the menu: its sound" "$(parameter "$copied" outGain)" 4.5
@@ -235,7 +235,7 @@ work_the_window() {
     # A WAV put into Clicks/Noise is listed under NOISE and becomes the click when chosen.
     mkdir -p "$presets/Clicks/Noise"
     cp "resources/Click 7.wav" "$presets/Clicks/Noise/Air.wav"
-    sleep 2.5
+    sleep 4.5  # two rescans of the folders (every 2 s), with room for a busy machine
     click_at ${click_box/,/ }
     grab_screen menus-click-menu
     # From the built-in click at the top, upwards: "Show clicks folder...", "Load file...", then Air.

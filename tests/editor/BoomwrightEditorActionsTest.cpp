@@ -32,12 +32,6 @@ protected:
         editor->rootValueLabel.setText (text, juce::sendNotificationSync);
     }
 };
-
-int queuedNotes (BoomwrightProcessor& processor)
-{
-    const juce::ScopedLock lock (processor.guiMidiLock);
-    return processor.guiMidi.getNumEvents();
-}
 } // namespace
 
 TEST_F (WindowActions, PlayQueuesOneKickAndTakesTheKeyboardFocus)
@@ -48,7 +42,7 @@ TEST_F (WindowActions, PlayQueuesOneKickAndTakesTheKeyboardFocus)
     window.presetBox.grabKeyboardFocus();
 
     window.playButton.onClick();
-    EXPECT_EQ (queuedNotes (processor), 1);
+    EXPECT_EQ (queuedNotes(), 1);
     EXPECT_TRUE (window.hasKeyboardFocus (false)) << "so that space plays the next kick";
 }
 

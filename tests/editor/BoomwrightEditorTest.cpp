@@ -16,12 +16,6 @@ namespace
 {
 class Window : public WindowFixture
 {};
-
-int queuedNotes (BoomwrightProcessor& processor)
-{
-    const juce::SpinLock::ScopedLockType lock (processor.guiMidiLock);
-    return processor.guiMidi.getNumEvents();
-}
 } // namespace
 
 TEST_F (Window, IsWhatTheProcessorCreates)
@@ -181,9 +175,9 @@ TEST_F (Window, SpaceAloneQueuesOneKick)
     };
     for (const auto& row : table)
     {
-        const int before = queuedNotes (processor);
+        const int before = queuedNotes();
         EXPECT_EQ (window.keyPressed (juce::KeyPress (row.key, row.modifiers, 0)), row.consumed) << row.key;
-        EXPECT_EQ (queuedNotes (processor), before + (row.consumed ? 1 : 0)) << row.key;
+        EXPECT_EQ (queuedNotes(), before + (row.consumed ? 1 : 0)) << row.key;
     }
 
     juce::MidiMessage note;

@@ -38,6 +38,13 @@ protected:
 
     float parameterValue (const char* id) { return processor.parameterTree.getRawParameterValue (id)->load(); }
 
+    // Notes queued by the window for the next audio block.
+    int queuedNotes()
+    {
+        const juce::SpinLock::ScopedLockType lock (processor.guiMidiLock);
+        return processor.guiMidi.getNumEvents();
+    }
+
     static void removeSettings() { getSettingsFile().getParentDirectory().deleteRecursively(); }
 
     BoomwrightProcessor processor;
