@@ -44,11 +44,7 @@ void BoomwrightEditor::timerCallback()
 
 void BoomwrightEditor::runStartupHooks()
 {
-    // THUDMILL_TAB: the curve tab to show.
-    const auto tab = hookValue ("THUDMILL_TAB").toLowerCase();
-    const juce::StringArray tabNames { "amp", "click", "dist", "harm" };
-    if (tab.isNotEmpty() && tabNames.contains (tab))
-        selectTab (tabNames.indexOf (tab) + 1);
+    developerHooks::runStartupHooks (*this);
 }
 
 void BoomwrightEditor::runScreenshotHook()
