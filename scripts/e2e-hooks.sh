@@ -13,6 +13,7 @@ out=build/e2e-hooks
 for f in "$app" "$probe" "$fixtures"; do
     [ -x "$f" ] || { echo "e2e-hooks: $f is missing; run scripts/build.sh first" >&2; exit 1; }
 done
+command -v tesseract >/dev/null || { echo "e2e-hooks: tesseract is missing; run scripts/install-debian-packages.sh" >&2; exit 1; }
 mkdir -p "$out"
 rm -f "$out"/*
 
@@ -112,10 +113,10 @@ run() { # name, "file ...", VARIABLE=value ...
 
 # Checks that a report is UTF-8 text without a byte-order mark whose every line ends with CR LF.
 check_report_form() { # file
-    local name bom=no
+    local name mark=without
     name=$(basename "$1")
-    [ "$(head -c 3 "$1" | od -An -tx1 | tr -d ' \n')" = efbbbf ] && bom=yes
-    check "$name: byte-order mark" "$bom" no
+    [ "$(head -c 3 "$1" | od -An -tx1 | tr -d ' \n')" = efbbbf ] && mark=with
+    check "$name: written without a byte-order mark" "$mark" without
     check "$name: lines ending with CR LF" "$(grep -c $'\r$' "$1" || true) of $(wc -l <"$1")" \
         "$(wc -l <"$1") of $(wc -l <"$1")"
     check "$name: ends with CR LF" "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' \n')" 0d0a
@@ -189,12 +190,43 @@ done
 
 # --- The window: a plain one, one with the kick imported, one with a preset saved from that import.
 in_home preset "$PWD/$fixtures" preset "E2E/Deep Kick" "$files/kick.wav"
-for name in plain import preset; do
-    rm -f "$out/$name.png"
-done
 run plain "$out/plain.png" THUDMILL_TAB=amp THUDMILL_SCREENSHOT="$PWD/$out/plain.png"
 run import "$out/import.png" THUDMILL_IMPORT="$files/kick.wav" THUDMILL_TAB=amp THUDMILL_SCREENSHOT="$PWD/$out/import.png"
 run preset "$out/preset.png" THUDMILL_PRESET="E2E/Deep Kick" THUDMILL_TAB=AMP THUDMILL_SCREENSHOT="$PWD/$out/preset.png"
+
+# Areas of the screenshots, at twice the window's logical size: the envelope editor, the text of the
+# click box and of the preset box (their arrows left out).
+curves=28,296,1904,600
+click_text=840,924,250,40
+preset_text=436,22,250,44
+
+# The text of an area, read as a person would (by OCR).
+text_in() { # png, area
+    "$probe" --crop "$1" "$2" "$scratch/text.png" >/dev/null || return 0
+    tesseract "$scratch/text.png" - --psm 7 2>/dev/null | tr -d '\f' | sed -e 's/[[:space:]]*$//' -e '/^$/d' | head -n 1
+}
+
+echo "e2e-hooks: screenshots"
+for name in plain import preset; do
+    if [ ! -s "$out/$name.png" ]; then
+        check "$name screenshot written" no yes
+        continue
+    fi
+    mapfile -t values < <("$probe" "$out/$name.png" 206,159)
+    check "$name: screenshot size" "${values[0]:-}" "1960 1448"
+    check "$name: AMP tab chosen" "${values[1]:-}" ff4cc4a6
+done
+if [ -s "$out/plain.png" ] && [ -s "$out/import.png" ] && [ -s "$out/preset.png" ]; then
+    changed=$("$probe" --diff "$out/import.png" "$out/plain.png" "$curves")
+    check_that "import: the curves and the preview are the imported kick's ($changed pixels changed)" \
+        test "$changed" -gt 20000
+    check "preset: the curves and the preview are those of the import it was saved from" \
+        "$("$probe" --diff "$out/preset.png" "$out/import.png" "$curves") pixels differ" "0 pixels differ"
+    check "plain: click box" "$(text_in "$out/plain.png" "$click_text")" "Built-in click"
+    check "import: click box shows the imported top" "$(text_in "$out/import.png" "$click_text")" "kick (top)"
+    check "preset: click box shows the preset's imported top" "$(text_in "$out/preset.png" "$click_text")" "kick (top)"
+    check "preset: preset box shows the preset's name" "$(text_in "$out/preset.png" "$preset_text")" "Deep Kick"
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "e2e-hooks: $failures check(s) failed; reports, screenshots and logs in $out/" >&2
