@@ -71,14 +71,12 @@ check_that() { # description, command...
     fi
 }
 
-# Runs a command in the scratch home of the given name, with nothing of the caller's environment but PATH.
-in_home() { # name, command...
+# The environment of a run in the scratch home of the given name: nothing of the caller's but PATH.
+home_env() { # name
     local home="$scratch/$1"
-    shift
     mkdir -p "$home/tmp"
-    env -i PATH="$PATH" DISPLAY="$display" HOME="$home" TMPDIR="$home/tmp" \
-        XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
-        "$@"
+    home_vars=(PATH="$PATH" DISPLAY="$display" HOME="$home" TMPDIR="$home/tmp"
+        XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache")
 }
 
 # Starts the program in its scratch home with the given hook variables and waits for each named file
@@ -87,7 +85,10 @@ in_home() { # name, command...
 run() { # name, "file ...", VARIABLE=value ...
     local name=$1 files=$2
     shift 2
-    in_home "$name" env "$@" "$PWD/$app" >"$out/$name.log" 2>&1 &
+    home_env "$name"
+    # Started straight from this shell (env replaces itself with the program), so that $! is the
+    # program's own process id.
+    env -i "${home_vars[@]}" "$@" "$PWD/$app" >"$out/$name.log" 2>&1 &
     app_pid=$!
 
     for _ in $(seq 600); do
@@ -189,7 +190,8 @@ for preset in Builtin Embedded Factory Moved; do
 done
 
 # --- The window: a plain one, one with the kick imported, one with a preset saved from that import.
-in_home preset "$PWD/$fixtures" preset "E2E/Deep Kick" "$files/kick.wav"
+home_env preset
+env -i "${home_vars[@]}" "$fixtures" preset "E2E/Deep Kick" "$files/kick.wav"
 run plain "$out/plain.png" THUDMILL_TAB=amp THUDMILL_SCREENSHOT="$PWD/$out/plain.png"
 run import "$out/import.png" THUDMILL_IMPORT="$files/kick.wav" THUDMILL_TAB=amp THUDMILL_SCREENSHOT="$PWD/$out/import.png"
 run preset "$out/preset.png" THUDMILL_PRESET="E2E/Deep Kick" THUDMILL_TAB=AMP THUDMILL_SCREENSHOT="$PWD/$out/preset.png"
