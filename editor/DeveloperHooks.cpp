@@ -8,7 +8,7 @@
 
 namespace
 {
-// The analysis an import started by the hook asks for: the import button's defaults.
+// The analysis an import started by the hook asks for: split at 600 Hz, at most 3 s.
 constexpr float importSplitHz = 600.0f;
 constexpr int importClickMode = 0; // the residual after the resynthesised body
 constexpr float importMaxSeconds = 3.0f;
