@@ -2,6 +2,7 @@
 
 #include "ArrowButton.h"
 #include "BoomwrightProcessor.h"
+#include "DeveloperHooks.h"
 #include "EnvelopeEditor.h"
 #include "ExportButton.h"
 #include "LabelledKnob.h"

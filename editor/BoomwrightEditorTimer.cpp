@@ -100,11 +100,7 @@ void BoomwrightEditor::refreshUndoRedo()
 
 void BoomwrightEditor::runStartupHooks()
 {
-    // THUDMILL_TAB: the curve tab to show.
-    const auto tab = hookValue ("THUDMILL_TAB").toLowerCase();
-    const juce::StringArray tabNames { "amp", "click", "dist", "harm" };
-    if (tab.isNotEmpty() && tabNames.contains (tab))
-        selectTab (tabNames.indexOf (tab) + 1);
+    developerHooks::runStartupHooks (*this);
 }
 
 void BoomwrightEditor::runScreenshotHook()

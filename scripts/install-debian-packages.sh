@@ -16,6 +16,8 @@ packages=(
     twm xdotool lame
     fonts-open-sans
     clang-format
+    # reads the text of the standalone program's screenshots in scripts/e2e-hooks.sh
+    tesseract-ocr
     # only for regenerating resources/ (the wordmark's typeface)
     fonts-dejavu-core
 )

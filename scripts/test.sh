@@ -10,3 +10,7 @@ bash scripts/run-tests.sh build
 
 # The standalone program end to end: its window on a virtual display, checked from its screenshots.
 bash scripts/e2e-window.sh
+
+# The developer hooks on the standalone program: self-tests, import and preset, checked from their
+# reports and screenshots.
+bash scripts/e2e-hooks.sh

@@ -6,10 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace editorTestSupport
 {
+// Sets an environment variable for one test; the window reads it when its hooks run.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment (const char* name, const juce::String& value) : variable (name)
+    {
+        setenv (name, value.toRawUTF8(), 1);
+    }
+    ~ScopedEnvironment() { unsetenv (variable); }
+
+private:
+    const char* variable;
+};
+
 // A fresh processor and, once openWindow runs, its window, with no window on screen. The settings
 // file's name is fixed within a test process, so every test starts and ends without it.
 class WindowFixture : public ::testing::Test

@@ -6,26 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 using namespace editorTestSupport;
 
 namespace
 {
-// Sets an environment variable for one test; the window reads it when its hooks run.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment (const char* name, const juce::String& value) : variable (name)
-    {
-        setenv (name, value.toRawUTF8(), 1);
-    }
-    ~ScopedEnvironment() { unsetenv (variable); }
-
-private:
-    const char* variable;
-};
-
 class WindowTimer : public WindowFixture
 {
 protected:

@@ -1,0 +1,119 @@
+#include "DeveloperHooks.h"
+#include "BoomwrightEditor.h"
+#include "KickAnalysis.h"
+#include "ParameterIDs.h"
+#include "SelfTests.h"
+
+#include <cmath>
+
+namespace
+{
+// The analysis an import started by the hook asks for: split at 600 Hz, at most 3 s.
+constexpr float importSplitHz = 600.0f;
+constexpr int importClickMode = 0; // the residual after the resynthesised body
+constexpr float importMaxSeconds = 3.0f;
+
+juce::String hookValue (const char* variable)
+{
+    return juce::SystemStats::getEnvironmentVariable (variable, {});
+}
+
+// Where a report goes: the file the variable names when it is set, else the default file.
+juce::File reportTarget (const char* variable, const juce::File& defaultFile)
+{
+    return juce::File (juce::SystemStats::getEnvironmentVariable (variable, defaultFile.getFullPathName()));
+}
+
+void refreshKnobLabels (BoomwrightEditor& editor)
+{
+    for (auto* knob : editor.knobs)
+        knob->refreshValueLabel();
+}
+
+void runStateTestHook()
+{
+    const auto kickPath = hookValue ("THUDMILL_STATETEST");
+    if (kickPath.isEmpty())
+        return;
+    const auto report = runStateSelfTest (juce::File (kickPath));
+    writeDeveloperReport (reportTarget ("THUDMILL_STATETEST_OUT", getDefaultStateTestReportFile()), report);
+}
+
+void runReembedHook()
+{
+    const auto folderPath = hookValue ("THUDMILL_REEMBED");
+    if (folderPath.isEmpty())
+        return;
+    const auto target = reportTarget ("THUDMILL_REEMBED_OUT", getDefaultReembedReportFile());
+    writeDeveloperReport (target, reembedPresetClicks (juce::File (folderPath)));
+}
+
+void runImportHook (BoomwrightEditor& editor)
+{
+    const auto samplePath = hookValue ("THUDMILL_IMPORT");
+    if (samplePath.isEmpty())
+        return;
+    AnalysisOptions options;
+    options.splitHz = importSplitHz;
+    options.clickMode = importClickMode;
+    options.maxSeconds = importMaxSeconds;
+    // The error text is dropped: a hook shows nothing. The timer brings the new curves and click into
+    // the window on its next tick.
+    editor.processorRef.importKick (juce::File (samplePath), options);
+}
+
+void runTabHook (BoomwrightEditor& editor)
+{
+    const auto tab = hookValue ("THUDMILL_TAB").toLowerCase();
+    const juce::StringArray tabNames { "amp", "click", "dist", "harm" };
+    if (tab.isNotEmpty() && tabNames.contains (tab))
+        editor.selectTab (tabNames.indexOf (tab) + 1);
+}
+
+void runPresetHook (BoomwrightEditor& editor)
+{
+    const auto name = hookValue ("THUDMILL_PRESET");
+    if (name.isEmpty())
+        return;
+    // An unknown name changes nothing, and refreshing then does no harm.
+    editor.processorRef.loadPreset (name);
+    editor.envelopeEditor.refreshFromProcessor();
+    refreshKnobLabels (editor);
+}
+
+void runPitchHook (BoomwrightEditor& editor)
+{
+    const auto text = hookValue ("THUDMILL_PITCH");
+    if (text.isEmpty())
+        return;
+
+    // "nan" and "inf" read as numbers; neither is a pitch.
+    const double semitones = text.getDoubleValue();
+    if (! std::isfinite (semitones))
+        return;
+
+    auto& processor = editor.processorRef;
+    auto* parameter = processor.parameterTree.getParameter (ParameterIDs::pitchOffset);
+    if (parameter == nullptr)
+        return;
+
+    // Clamped while still a double: a value beyond the float range would not survive the conversion.
+    const auto& range = parameter->getNormalisableRange();
+    const double clamped = juce::jlimit ((double) range.start, (double) range.end, semitones);
+    processor.setParameterPlain (ParameterIDs::pitchOffset, (float) clamped);
+    refreshKnobLabels (editor);
+}
+} // namespace
+
+namespace developerHooks
+{
+void runStartupHooks (BoomwrightEditor& editor)
+{
+    runStateTestHook();
+    runReembedHook();
+    runImportHook (editor);
+    runTabHook (editor);
+    runPresetHook (editor);
+    runPitchHook (editor);
+}
+} // namespace developerHooks
