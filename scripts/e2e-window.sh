@@ -218,11 +218,10 @@ work_the_window() {
     sleep 4.5  # two rescans of the folders (every 2 s), with room for a busy machine
     click_at ${preset_box/,/ }
     grab_screen menus-preset-menu
-    # The menu opens on the current preset (Saved Kick, under E2E); Copied is the item above it.
-    ui xdotool key Up
-    sleep 0.4
-    ui xdotool key Return
-    sleep 1.2
+    # The menu opens below the box: Copied, the E2E heading, Saved Kick. Items are chosen by mouse,
+    # since the keyboard focus of a popup depends on where the window manager last saw the pointer.
+    click_at 296 48
+    sleep 0.6
     grab_screen menus-copied-chosen
     # Saving again under the name the panel offers shows what was loaded.
     click_at ${save/,/ }
@@ -238,13 +237,8 @@ work_the_window() {
     sleep 4.5  # two rescans of the folders (every 2 s), with room for a busy machine
     click_at ${click_box/,/ }
     grab_screen menus-click-menu
-    # From the built-in click at the top, upwards: "Show clicks folder...", "Load file...", then Air.
-    for _ in 1 2 3; do
-        ui xdotool key Up
-        sleep 0.15
-    done
-    ui xdotool key Return
-    sleep 0.6
+    # Air is the last click of the list, just above "Load file..." and "Show clicks folder...".
+    click_at 500 809
     grab_screen menus-click-chosen
     click_at ${save/,/ }
     ui xdotool key ctrl+a
