@@ -155,6 +155,13 @@ wait_for_file() { # path: up to 10 s
     done
     return 1
 }
+wait_for_attribute() { # file, attribute, value: up to 5 s
+    for _ in $(seq 50); do
+        [ -s "$1" ] && [ "$(attribute "$1" "$2")" = "$3" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 # The value of an attribute or parameter in a preset file.
 attribute() { grep -o "$2=\"[^\"]*\"" "$1" | head -n 1 | cut -d'"' -f2; }
 parameter() { grep -o "<PARAM id=\"$2\" value=\"[^\"]*\"" "$1" | head -n 1 | cut -d'"' -f4; }
@@ -202,12 +209,18 @@ work_the_window() {
     grab_screen menus-preset-box-start "$preset_box_area"
 
     # Save through the panel: the file lands in a subfolder of the user preset folder.
-    click_at ${save/,/ }
-    grab_screen menus-save-panel
-    ui xdotool type --delay 20 "E2E/Saved Kick"
-    ui xdotool key Return
     local saved="$presets/E2E/Saved Kick.bwpreset"
-    wait_for_file "$saved" && check "preset saved through the panel" yes yes || check "preset saved through the panel" no yes
+    for _ in 1 2 3; do
+        click_at ${save/,/ }
+        grab_screen menus-save-panel
+        ui xdotool key ctrl+a
+        ui xdotool type --delay 20 "E2E/Saved Kick"
+        ui xdotool key Return
+        wait_for_file "$saved" && break
+        ui xdotool key Escape
+        sleep 0.5
+    done
+    [ -s "$saved" ] && check "preset saved through the panel" yes yes || check "preset saved through the panel" no yes
     [ -s "$saved" ] && check "saved preset's name" "$(attribute "$saved" presetName)" "E2E/Saved Kick"
     sleep 0.5
     grab_screen menus-saved
@@ -216,18 +229,23 @@ work_the_window() {
     sed 's/<PARAM id="outGain" value="[^"]*"/<PARAM id="outGain" value="4.5"/' "$saved" >"$scratch/copied.xml"
     cp "$scratch/copied.xml" "$presets/Copied.bwpreset"
     sleep 4.5  # two rescans of the folders (every 2 s), with room for a busy machine
-    click_at ${preset_box/,/ }
-    grab_screen menus-preset-menu
-    # The menu opens below the box: Copied, the E2E heading, Saved Kick. Items are chosen by mouse,
-    # since the keyboard focus of a popup depends on where the window manager last saw the pointer.
-    click_at 296 48
-    sleep 0.6
-    grab_screen menus-copied-chosen
-    # Saving again under the name the panel offers shows what was loaded.
-    click_at ${save/,/ }
-    ui xdotool key Return
-    sleep 1.5
     local copied="$presets/Copied.bwpreset"
+    # A busy machine may swallow a step of the pointer and keys: the whole step is tried again
+    # (Escape closes whatever a lost step left open).
+    for _ in 1 2 3; do
+        click_at ${preset_box/,/ }
+        grab_screen menus-preset-menu
+        # The menu opens below the box: Copied, the E2E heading, Saved Kick. Items are chosen by
+        # mouse, since the keyboard focus of a popup follows where the window manager saw the pointer.
+        click_at 296 48
+        grab_screen menus-copied-chosen
+        # Saving again under the name the panel offers shows what was loaded.
+        click_at ${save/,/ }
+        ui xdotool key Return
+        wait_for_attribute "$copied" presetName Copied && break
+        ui xdotool key Escape
+        sleep 0.5
+    done
     check "copied preset chosen from the menu: its name" "$(attribute "$copied" presetName)" Copied
     check "copied preset chosen from the menu: its sound" "$(parameter "$copied" outGain)" 4.5
 
@@ -235,17 +253,21 @@ work_the_window() {
     mkdir -p "$presets/Clicks/Noise"
     cp "resources/Click 7.wav" "$presets/Clicks/Noise/Air.wav"
     sleep 4.5  # two rescans of the folders (every 2 s), with room for a busy machine
-    click_at ${click_box/,/ }
-    grab_screen menus-click-menu
-    # Air is the last click of the list, just above "Load file..." and "Show clicks folder...".
-    click_at 500 809
-    grab_screen menus-click-chosen
-    click_at ${save/,/ }
-    ui xdotool key ctrl+a
-    ui xdotool type --delay 20 "E2E/With Air"
-    ui xdotool key Return
     local with_air="$presets/E2E/With Air.bwpreset"
-    wait_for_file "$with_air" || true
+    for _ in 1 2 3; do
+        click_at ${click_box/,/ }
+        grab_screen menus-click-menu
+        # Air is the last click of the list, just above "Load file..." and "Show clicks folder...".
+        click_at 500 809
+        grab_screen menus-click-chosen
+        click_at ${save/,/ }
+        ui xdotool key ctrl+a
+        ui xdotool type --delay 20 "E2E/With Air"
+        ui xdotool key Return
+        wait_for_attribute "$with_air" clickName Noise/Air && break
+        ui xdotool key Escape
+        sleep 0.5
+    done
     check "chosen click's name" "$( [ -s "$with_air" ] && attribute "$with_air" clickName)" Noise/Air
     check "chosen click's file" "$( [ -s "$with_air" ] && attribute "$with_air" clickSamplePath)" \
         "$presets/Clicks/Noise/Air.wav"
@@ -253,13 +275,18 @@ work_the_window() {
     # INIT: the header shows "Preset" again, as at the start.
     sleep 0.5
     grab_screen menus-preset-box-before-init "$preset_box_area"
-    click_at ${init/,/ }
-    grab_screen menus-init
-    grab_screen menus-preset-box-after-init "$preset_box_area"
     cmp -s "$out/menus-preset-box-before-init.png" "$out/menus-preset-box-start.png" &&
         check "header shows a preset name before INIT" no yes
-    cmp -s "$out/menus-preset-box-after-init.png" "$out/menus-preset-box-start.png" &&
-        check "INIT resets the header to \"Preset\"" yes yes || check "INIT resets the header to \"Preset\"" no yes
+    click_at ${init/,/ }
+    # The header follows at the window's next timer tick, which a busy machine may delay.
+    local reset=no
+    for _ in $(seq 20); do
+        grab_screen menus-preset-box-after-init "$preset_box_area"
+        cmp -s "$out/menus-preset-box-after-init.png" "$out/menus-preset-box-start.png" && { reset=yes; break; }
+        sleep 0.25
+    done
+    grab_screen menus-init
+    check "INIT resets the header to \"Preset\"" "$reset" yes
 
     local running=yes
     kill -0 "$app_pid" 2>/dev/null || running=no
