@@ -15,15 +15,10 @@ using namespace processorTestSupport;
 
 namespace
 {
-// Every stage of the chain on: click, drive, harmonics, band distortion, tone shaper, locked pitch.
+// Every stage of the chain on, a short kick and locked pitch points.
 void switchEverythingOn (BoomwrightProcessor& processor)
 {
-    setParameter (processor, ParameterIDs::oscH3, 0.5f);
-    setParameter (processor, ParameterIDs::oscDrive, 0.6f);
-    setParameter (processor, ParameterIDs::clickHP, 300.0f);
-    setParameter (processor, ParameterIDs::distType, 2.0f);
-    setParameter (processor, ParameterIDs::distAmt, 0.7f);
-    setParameter (processor, ParameterIDs::eqShape, 5.0f);
+    setFullChain (processor);
     setParameter (processor, ParameterIDs::length, 250.0f);
     flushAsyncUpdate (processor);
     auto set = makeLockedSet();
@@ -130,8 +125,11 @@ TEST_F (KickExport, WritesTheKickAsMono24BitWavAtTheSessionRate)
 
     juce::AudioBuffer<float> written (1, kick.getNumSamples());
     ASSERT_TRUE (reader->read (&written, 0, kick.getNumSamples(), 0, true, false));
+    // 24-bit integers hold the kick to one step, and a peak above full scale at full scale.
+    constexpr float step = 1.0f / 8388608.0f;
     for (int i = 0; i < kick.getNumSamples(); ++i)
-        ASSERT_NEAR (written.getSample (0, i), kick.getSample (0, i), 1.0 / 8388608.0) << "sample " << i;
+        ASSERT_NEAR (written.getSample (0, i), juce::jlimit (-1.0f, 1.0f - step, kick.getSample (0, i)), step)
+            << "sample " << i;
 }
 
 TEST_F (KickExport, AnOlderFileOfTheSameNameIsReplacedNotAppendedTo)

@@ -1,4 +1,5 @@
 #include "ProcessorTestSupport.h"
+#include "ParameterIDs.h"
 #include "SpecialFolders.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,21 @@ void removeUserFolders()
 {
     userMakerFolder().deleteRecursively();
     commonMakerFolder().deleteRecursively();
+}
+
+void setFullChain (BoomwrightProcessor& processor)
+{
+    setParameter (processor, ParameterIDs::oscHarm, 1.0f);
+    setParameter (processor, ParameterIDs::oscH3, 0.5f);
+    setParameter (processor, ParameterIDs::oscH4, 0.25f);
+    setParameter (processor, ParameterIDs::oscDrive, 0.6f);
+    setParameter (processor, ParameterIDs::clickHP, 300.0f);
+    setParameter (processor, ParameterIDs::clickLP, 6000.0f);
+    setParameter (processor, ParameterIDs::distType, 2.0f);
+    setParameter (processor, ParameterIDs::distHP, 60.0f);
+    setParameter (processor, ParameterIDs::distLP, 8000.0f);
+    setParameter (processor, ParameterIDs::eqShape, 5.0f);
+    flushAsyncUpdate (processor);
 }
 
 EnvelopeSet makeLockedSet()

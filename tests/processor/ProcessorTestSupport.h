@@ -56,6 +56,9 @@ protected:
     void TearDown() override { removeUserFolders(); }
 };
 
+// Every stage of the chain working: harmonics, drive, click filters, Hard distortion, Shape +5.
+void setFullChain (BoomwrightProcessor& processor);
+
 // A pitch curve with one locked point, so that the phase-lock plan is not empty.
 EnvelopeSet makeLockedSet();
 } // namespace processorTestSupport

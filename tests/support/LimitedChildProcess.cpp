@@ -20,7 +20,7 @@
 namespace
 {
 // The address space the process holds now, in bytes (the first field of /proc/self/statm, in pages).
-std::size_t currentAddressSpace()
+[[maybe_unused]] std::size_t currentAddressSpace()
 {
     std::size_t pages = 0;
     if (auto* statm = std::fopen ("/proc/self/statm", "r"))
