@@ -129,28 +129,38 @@ private:
         return (int) names.size() <= maxXmlDistinctNames;
     }
 
-    // White space, comments and processing instructions (the declaration among them) before the root.
+    enum class Section
+    {
+        absent,
+        skipped,
+        unterminated
+    };
+
+    // Skips a section that starts here with `open` and ends after `close`.
+    Section skipSection (const char* open, const char* close)
+    {
+        if (! startsWith (open))
+            return Section::absent;
+        pos += std::strlen (open);
+        return skipPast (close) ? Section::skipped : Section::unterminated;
+    }
+
+    // A comment or a processing instruction (the declaration among them).
+    Section skipCommentOrInstruction()
+    {
+        const auto comment = skipSection ("<!--", "-->");
+        return comment != Section::absent ? comment : skipSection ("<?", "?>");
+    }
+
+    // White space, comments and processing instructions before the root.
     bool skipMarkupOutsideElements()
     {
         for (;;)
         {
             skipSpace();
-            if (startsWith ("<!--"))
-            {
-                pos += 4;
-                if (! skipPast ("-->"))
-                    return false;
-            }
-            else if (startsWith ("<?"))
-            {
-                pos += 2;
-                if (! skipPast ("?>"))
-                    return false;
-            }
-            else
-            {
-                return true;
-            }
+            const auto section = skipCommentOrInstruction();
+            if (section != Section::skipped)
+                return section == Section::absent;
         }
     }
 
@@ -294,32 +304,14 @@ private:
                 continue;
             }
 
-            if (startsWith ("<!--"))
-            {
-                pos += 4;
-                if (! skipPast ("-->"))
-                    return false;
-            }
-            else if (startsWith ("<?"))
-            {
-                pos += 2;
-                if (! skipPast ("?>"))
-                    return false;
-            }
-            else if (startsWith ("<![CDATA["))
-            {
-                pos += 9;
-                if (! skipPast ("]]>"))
-                    return false;
-            }
-            else if (startsWith ("<!"))
-            {
+            auto section = skipCommentOrInstruction();
+            if (section == Section::absent)
+                section = skipSection ("<![CDATA[", "]]>");
+            if (section == Section::unterminated)
                 return false;
-            }
-            else
-            {
-                return true;
-            }
+            // Any other markup declaration (a DOCTYPE above all) is refused; a tag ends the content.
+            if (section == Section::absent)
+                return ! startsWith ("<!");
         }
     }
 
