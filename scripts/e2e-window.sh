@@ -127,6 +127,27 @@ wait_for_file() { # path: up to 10 s
     done
     return 1
 }
+# Tries a step (a function that acts, then waits for its effect) up to three times: a busy machine
+# may swallow a pointer or key event, and Escape closes whatever a lost attempt left open.
+with_retries() {
+    for _ in 1 2 3; do
+        "$@" && return 0
+        ui xdotool key Escape
+        sleep 0.5
+    done
+    return 1
+}
+# SAVE, then Return: under the given name, or the one the panel offers when it is empty. Uses the
+# caller's $save point; an optional second argument names a screenshot of the open panel.
+save_as() { # name [screenshot]
+    click_at ${save/,/ }
+    [ $# -gt 1 ] && grab_screen "$2"
+    if [ -n "$1" ]; then
+        ui xdotool key ctrl+a
+        ui xdotool type --delay 20 "$1"
+    fi
+    ui xdotool key Return
+}
 wait_for_attribute() { # file, attribute, value: up to 5 s
     for _ in $(seq 50); do
         [ -s "$1" ] && [ "$(attribute "$1" "$2")" = "$3" ] && return 0
@@ -182,16 +203,11 @@ work_the_window() {
 
     # Save through the panel: the file lands in a subfolder of the user preset folder.
     local saved="$presets/E2E/Saved Kick.bwpreset"
-    for _ in 1 2 3; do
-        click_at ${save/,/ }
-        grab_screen menus-save-panel
-        ui xdotool key ctrl+a
-        ui xdotool type --delay 20 "E2E/Saved Kick"
-        ui xdotool key Return
-        wait_for_file "$saved" && break
-        ui xdotool key Escape
-        sleep 0.5
-    done
+    save_first() {
+        save_as "E2E/Saved Kick" menus-save-panel
+        wait_for_file "$saved"
+    }
+    with_retries save_first || true
     [ -s "$saved" ] && check "preset saved through the panel" yes yes || check "preset saved through the panel" no yes
     [ -s "$saved" ] && check "saved preset's name" "$(attribute "$saved" presetName)" "E2E/Saved Kick"
     sleep 0.5
@@ -202,9 +218,7 @@ work_the_window() {
     cp "$scratch/copied.xml" "$presets/Copied.bwpreset"
     sleep 4.5  # two rescans of the folders (every 2 s), with room for a busy machine
     local copied="$presets/Copied.bwpreset"
-    # A busy machine may swallow a step of the pointer and keys: the whole step is tried again
-    # (Escape closes whatever a lost step left open).
-    for _ in 1 2 3; do
+    choose_copied() {
         click_at ${preset_box/,/ }
         grab_screen menus-preset-menu
         # The menu opens below the box: Copied, the E2E heading, Saved Kick. Items are chosen by
@@ -212,12 +226,10 @@ work_the_window() {
         click_at 296 48
         grab_screen menus-copied-chosen
         # Saving again under the name the panel offers shows what was loaded.
-        click_at ${save/,/ }
-        ui xdotool key Return
-        wait_for_attribute "$copied" presetName Copied && break
-        ui xdotool key Escape
-        sleep 0.5
-    done
+        save_as ""
+        wait_for_attribute "$copied" presetName Copied
+    }
+    with_retries choose_copied || true
     check "copied preset chosen from the menu: its name" "$(attribute "$copied" presetName)" Copied
     check "copied preset chosen from the menu: its sound" "$(parameter "$copied" outGain)" 4.5
 
@@ -226,20 +238,16 @@ work_the_window() {
     cp "resources/Click 7.wav" "$presets/Clicks/Noise/Air.wav"
     sleep 4.5  # two rescans of the folders (every 2 s), with room for a busy machine
     local with_air="$presets/E2E/With Air.bwpreset"
-    for _ in 1 2 3; do
+    choose_air() {
         click_at ${click_box/,/ }
         grab_screen menus-click-menu
         # Air is the last click of the list, just above "Load file..." and "Show clicks folder...".
         click_at 500 809
         grab_screen menus-click-chosen
-        click_at ${save/,/ }
-        ui xdotool key ctrl+a
-        ui xdotool type --delay 20 "E2E/With Air"
-        ui xdotool key Return
-        wait_for_attribute "$with_air" clickName Noise/Air && break
-        ui xdotool key Escape
-        sleep 0.5
-    done
+        save_as "E2E/With Air"
+        wait_for_attribute "$with_air" clickName Noise/Air
+    }
+    with_retries choose_air || true
     check "chosen click's name" "$( [ -s "$with_air" ] && attribute "$with_air" clickName)" Noise/Air
     check "chosen click's file" "$( [ -s "$with_air" ] && attribute "$with_air" clickSamplePath)" \
         "$presets/Clicks/Noise/Air.wav"
