@@ -6,6 +6,8 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache git
     juce-modules-source
     libflac-dev libvorbis-dev libogg-dev zlib1g-dev libpng-dev libjpeg-dev
+    # outside XML and MP3 files are read by libraries made for untrusted input
+    libexpat1-dev libmpg123-dev
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl-dev
@@ -16,6 +18,8 @@ packages=(
     twm xdotool lame
     fonts-open-sans
     clang-format
+    # a compile-only pass of the product's sources with a second compiler
+    clang
     # reads the text of the standalone program's screenshots in scripts/e2e-hooks.sh
     tesseract-ocr
     # only for regenerating resources/ (the wordmark's typeface)
