@@ -19,7 +19,10 @@
 // The plug-in window: header, curve tabs, Length and root strip, the envelope editor and the three
 // knob groups, 980 x 724 logical pixels scaled by the interface scale. It keeps no model of its own:
 // every parameter change bumps the processor's changeCounter, and a 50 ms timer brings the window
-// into step when the counter moves. Message thread only, except parameterChanged.
+// into step when the counter moves. Message thread only, except parameterChanged. A host may restore
+// a state on a thread of its own while the window is open: where the window reads or changes the
+// processor's members itself (its timer's tick, the preset menu, the preview) it holds the
+// processor's message-thread work lock; the processor's operations take it themselves.
 class BoomwrightEditor
     : public juce::AudioProcessorEditor
     , public juce::DragAndDropContainer

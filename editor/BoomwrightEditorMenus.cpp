@@ -7,6 +7,7 @@
 
 void BoomwrightEditor::rebuildPresetMenu()
 {
+    const juce::ScopedLock processorWork (processorRef.getMessageThreadWorkLock());
     presetBox.clear (juce::dontSendNotification);
     presetNames = topLevelNamesFirst (BoomwrightProcessor::getPresetNames());
     addItemsByCategory (presetBox, presetNames, menuItemIds::firstPreset);
@@ -80,6 +81,7 @@ void BoomwrightEditor::showOnBox (juce::ComboBox& box, const juce::String& name,
 
 void BoomwrightEditor::stepPreset (int delta)
 {
+    const juce::ScopedLock processorWork (processorRef.getMessageThreadWorkLock());
     const int n = presetNames.size();
     if (n == 0)
         return;
@@ -120,7 +122,10 @@ void BoomwrightEditor::showSavePanel()
 
     auto panel = std::make_unique<SavePanel>();
     auto& panelRef = *panel;
-    panel->nameEditor.setText (processorRef.presetName, false);
+    {
+        const juce::ScopedLock processorWork (processorRef.getMessageThreadWorkLock());
+        panel->nameEditor.setText (processorRef.presetName, false);
+    }
 
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (panel), savePresetButton.getScreenBounds(), nullptr);
     if (&box.getLookAndFeel() != &editorLookAndFeel)

@@ -26,6 +26,7 @@ juce::String hookValue (const char* variable)
 
 void BoomwrightEditor::refreshPreview()
 {
+    const juce::ScopedLock processorWork (processorRef.getMessageThreadWorkLock());
     lastSeenChangeCount = processorRef.changeCounter.load();
     processorRef.renderKick (previewBuffer, fullVelocity);
     const float seconds = processorRef.getKickParams().length * 0.001f;
@@ -35,6 +36,8 @@ void BoomwrightEditor::refreshPreview()
 
 void BoomwrightEditor::timerCallback()
 {
+    // The whole tick sees one state of the processor, even while a host restores another.
+    const juce::ScopedLock processorWork (processorRef.getMessageThreadWorkLock());
     if (processorRef.changeCounter.load() != lastSeenChangeCount)
     {
         refreshPreview();

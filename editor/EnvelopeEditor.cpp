@@ -403,7 +403,9 @@ void EnvelopeEditor::togglePhaseLock (int index)
     }
     else
     {
-        // Locked at the phase the oscillator already reaches, so the sound does not change yet.
+        // Locked at the phase the oscillator already reaches, so the sound does not change yet. The
+        // rate is the processor's member, which a host's prepareToPlay may be changing.
+        const juce::ScopedLock processorWork (processor.getMessageThreadWorkLock());
         const float lengthSeconds = std::max (processor.getKickParams().length * 0.001f, minLockWindowSeconds);
         envelopes.pitch.enablePhaseLock (index, lengthSeconds, processor.currentSampleRate);
     }

@@ -70,6 +70,7 @@ bool BoomwrightProcessor::isUsableSampleRate (double sampleRate) noexcept
 
 void BoomwrightProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     // A rate that is no finite number in the usable range would design filters at 0 Hz, overflow
     // the latency or bake the phase-lock plan for minutes: stay silent and bake nothing until a
     // usable rate arrives. The last usable rate stays in force for the message thread's work.
@@ -106,6 +107,7 @@ void BoomwrightProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
 void BoomwrightProcessor::queueGuiNote (float velocity)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     const auto velocityByte = (juce::uint8) juce::jlimit (0, 127, juce::roundToInt (velocity * 127.0f));
     const auto note = juce::MidiMessage::noteOn (1, 36, velocityByte);
 
@@ -115,6 +117,7 @@ void BoomwrightProcessor::queueGuiNote (float velocity)
 
 void BoomwrightProcessor::storeCurrentClick (std::shared_ptr<ClickSample> click)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     {
         const juce::SpinLock::ScopedLockType hold (currentClickLock);
         std::swap (currentClick, click);
@@ -127,6 +130,7 @@ void BoomwrightProcessor::storeCurrentClick (std::shared_ptr<ClickSample> click)
 
 std::shared_ptr<ClickSample> BoomwrightProcessor::getCurrentClick() const
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     const juce::SpinLock::ScopedLockType hold (currentClickLock);
     return currentClick;
 }

@@ -43,6 +43,9 @@ BoomwrightProcessor::BoomwrightProcessor() :
 
 BoomwrightProcessor::~BoomwrightProcessor()
 {
+    // A host may end the processor on its own thread: a chores tick or an update already running on
+    // the message thread finishes first, and none starts after.
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     choresTimer.stop();
 
     // The other registrations end with parameterTree; a late notification only triggers an update
@@ -56,7 +59,11 @@ const juce::String BoomwrightProcessor::getName() const
     return "Thudmill";
 }
 
-void BoomwrightProcessor::releaseResources() {}
+void BoomwrightProcessor::releaseResources()
+{
+    // Nothing to free, but a host's call still waits for the message-thread work in progress.
+    const juce::ScopedLock workLock (messageThreadWorkLock);
+}
 
 double BoomwrightProcessor::getTailLengthSeconds() const
 {
@@ -90,7 +97,10 @@ int BoomwrightProcessor::getCurrentProgram()
     return 0;
 }
 
-void BoomwrightProcessor::setCurrentProgram (int) {}
+void BoomwrightProcessor::setCurrentProgram (int)
+{
+    const juce::ScopedLock workLock (messageThreadWorkLock);
+}
 
 // One program, named: VST3 forbids a program list with an unnamed entry.
 const juce::String BoomwrightProcessor::getProgramName (int)
@@ -98,7 +108,10 @@ const juce::String BoomwrightProcessor::getProgramName (int)
     return "Thudmill";
 }
 
-void BoomwrightProcessor::changeProgramName (int, const juce::String&) {}
+void BoomwrightProcessor::changeProgramName (int, const juce::String&)
+{
+    const juce::ScopedLock workLock (messageThreadWorkLock);
+}
 
 bool BoomwrightProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -20,6 +20,7 @@ constexpr double maxClickFileSeconds = 4.0;
 
 void BoomwrightProcessor::setClickSample (std::shared_ptr<ClickSample> click, const juce::String& path)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     jassert (click != nullptr);
     if (click == nullptr)
         return;
@@ -55,6 +56,7 @@ void BoomwrightProcessor::setClickSample (std::shared_ptr<ClickSample> click, co
 
 void BoomwrightProcessor::clearImportedTop()
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     parameterTree.state.removeProperty (StateKeys::importedTop, nullptr);
     setClickSample (builtInClick, {});
 }
@@ -62,6 +64,7 @@ void BoomwrightProcessor::clearImportedTop()
 bool BoomwrightProcessor::loadAudioFileMono (const juce::File& file, juce::AudioBuffer<float>& buffer,
                                              double& sampleRate, juce::String& name)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     {
         juce::FileInputStream stream (file);
         if (stream.openedOk() && ! wavChunksFitTheStream (stream))
@@ -87,6 +90,7 @@ bool BoomwrightProcessor::loadAudioFileMono (const juce::File& file, juce::Audio
 
 bool BoomwrightProcessor::loadClickFile (const juce::File& file)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     auto click = std::make_shared<ClickSample>();
     if (! loadAudioFileMono (file, click->buffer, click->sampleRate, click->name))
         return false;
@@ -102,6 +106,7 @@ bool BoomwrightProcessor::loadClickFile (const juce::File& file)
 
 bool BoomwrightProcessor::loadUserClick (const juce::String& name)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     const auto clicksFolder = getUserClicksFolder();
 
     juce::File match;
@@ -119,6 +124,7 @@ bool BoomwrightProcessor::loadUserClick (const juce::String& name)
 
 bool BoomwrightProcessor::loadFactoryClick (const juce::String& name)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     const auto fileName = name + ".wav";
 
     for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
@@ -153,6 +159,7 @@ bool BoomwrightProcessor::loadFactoryClick (const juce::String& name)
 
 juce::String BoomwrightProcessor::getClickName() const
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     return currentClickName;
 }
 

@@ -63,6 +63,7 @@ void relayCurve (EnvelopeCurve& curve, CurveRole role, float stretch)
 
 void BoomwrightProcessor::publishEnvelopes (EnvelopeSet&& set)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     const float lengthSeconds = std::max (getKickParams().length * 0.001f, 0.01f);
     set.pitch.computePhaseLockSegments (lengthSeconds, currentSampleRate, set.phaseLockPlan);
 
@@ -99,6 +100,7 @@ void BoomwrightProcessor::parameterChanged (const juce::String&, float)
 
 void BoomwrightProcessor::runMessageThreadChores()
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     messageThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
 
     if (parameterChangePending.load (std::memory_order_acquire))
@@ -112,6 +114,7 @@ void BoomwrightProcessor::runMessageThreadChores()
 
 void BoomwrightProcessor::handleAsyncUpdate()
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     // This update reads the current values, so it also answers every change flagged so far
     // (the acquire makes those values visible here).
     parameterChangePending.exchange (false, std::memory_order_acquire);

@@ -3,6 +3,7 @@
 
 UndoSnapshot BoomwrightProcessor::makeSnapshot()
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     const auto params = getKickParams();
 
     // A published set never changes, so it is copied outside the lock.
@@ -12,6 +13,7 @@ UndoSnapshot BoomwrightProcessor::makeSnapshot()
 
 void BoomwrightProcessor::pushUndo()
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     undoStack.push_back (makeSnapshot());
     if (undoStack.size() > maxUndoSteps)
         undoStack.erase (undoStack.begin());
@@ -20,6 +22,7 @@ void BoomwrightProcessor::pushUndo()
 
 void BoomwrightProcessor::undo()
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     if (undoStack.empty())
         return;
 
@@ -30,6 +33,7 @@ void BoomwrightProcessor::undo()
 
 void BoomwrightProcessor::redo()
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     if (redoStack.empty())
         return;
 
@@ -40,6 +44,7 @@ void BoomwrightProcessor::redo()
 
 void BoomwrightProcessor::applySnapshot (const UndoSnapshot& snapshot)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     // First, so that the asynchronous update the Length change triggers finds nothing to re-lay.
     lastLength = snapshot.length;
 

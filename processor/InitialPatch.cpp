@@ -8,6 +8,7 @@ constexpr float initialLength = 600.0f;
 
 void BoomwrightProcessor::resetToInit()
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     pushUndo();
 
     // Before Length moves, so that the asynchronous update leaves the default curves' times alone.

@@ -32,6 +32,7 @@ const ParameterValue importedClickParameters[] = {
 
 juce::String BoomwrightProcessor::importKick (const juce::File& file, const AnalysisOptions& options)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     juce::AudioBuffer<float> audio;
     double sampleRate = 0.0;
     juce::String name;

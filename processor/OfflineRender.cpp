@@ -34,6 +34,7 @@ int kickSampleCount (float lengthMs, double rate, int delay, int chunk)
 
 void BoomwrightProcessor::renderKick (juce::AudioBuffer<float>& out, float velocity)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     offlineRenderer.setClickSample (getCurrentClick());
     const auto curves = publishedEnvelopes.getEnvelopeSnapshot();
     const auto params = getKickParams();
@@ -72,6 +73,7 @@ void BoomwrightProcessor::renderKick (juce::AudioBuffer<float>& out, float veloc
 
 juce::String BoomwrightProcessor::exportKickToTempWav (float velocity)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     juce::AudioBuffer<float> kick;
     renderKick (kick, velocity);
     if (kick.getNumSamples() == 0)

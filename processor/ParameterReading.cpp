@@ -100,6 +100,7 @@ KickParams BoomwrightProcessor::getKickParams() const
 
 void BoomwrightProcessor::setParameterPlain (const juce::String& parameterID, float plainValue)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     auto* parameter = parameterTree.getParameter (parameterID);
     if (parameter == nullptr)
         return;

@@ -59,6 +59,7 @@ juce::File BoomwrightProcessor::getPresetFile (const juce::String& name)
 
 bool BoomwrightProcessor::loadPreset (const juce::String& name)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     if (! staysInsidePresetFolders (name))
         return false;
 
@@ -90,6 +91,7 @@ bool BoomwrightProcessor::loadPreset (const juce::String& name)
 
 bool BoomwrightProcessor::savePreset (const juce::String& name)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     const auto newName = name.trim().replaceCharacter ('\\', '/');
     if (! staysInsidePresetFolders (newName))
         return false;
@@ -113,6 +115,7 @@ bool BoomwrightProcessor::savePreset (const juce::String& name)
 
 void BoomwrightProcessor::loadStartPreset()
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     for (const auto& name : getPresetNames())
     {
         if (name.fromLastOccurrenceOf ("/", false, false).equalsIgnoreCase (startPresetName))

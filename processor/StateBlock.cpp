@@ -12,12 +12,14 @@ constexpr int stateBlockHeaderBytes = 8;
 
 void BoomwrightProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     if (auto xml = createStateXml())
         copyXmlToBinary (*xml, destData);
 }
 
 void BoomwrightProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     if (data == nullptr || sizeInBytes <= stateBlockHeaderBytes)
         return;
 

@@ -137,6 +137,7 @@ void restoreClick (BoomwrightProcessor& processor, const juce::ValueTree& state)
 
 void BoomwrightProcessor::storeEnvelopesInState (juce::ValueTree& state)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     const auto snapshot = publishedEnvelopes.getEnvelopeSnapshot();
 
     auto envelopes = state.getOrCreateChildWithName (StateKeys::envelopes, nullptr);
@@ -152,11 +153,13 @@ void BoomwrightProcessor::storeEnvelopesInState (juce::ValueTree& state)
 
 void BoomwrightProcessor::loadEnvelopesFromState (const juce::ValueTree& state)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     publishEnvelopes (readRestoredEnvelopes (state.getChildWithName (StateKeys::envelopes)));
 }
 
 std::unique_ptr<juce::XmlElement> BoomwrightProcessor::createStateXml()
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     // The framework's copy flushes the parameter values under its lock; the curves and the preset name
     // go into the copy only, so a save off the message thread never writes into the live tree.
     auto state = parameterTree.copyState();
@@ -168,6 +171,7 @@ std::unique_ptr<juce::XmlElement> BoomwrightProcessor::createStateXml()
 
 void BoomwrightProcessor::applyStateXml (const juce::XmlElement& xml)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     const auto stateType = parameterTree.state.getType();
     if (! xml.getTagName().equalsIgnoreCase (stateType.toString()))
         return;

@@ -29,6 +29,7 @@ float getRestingNote (const EnvelopeSet& curves, const KickParams& params)
 
 void BoomwrightProcessor::tuneToNote (float targetNote)
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     if (! std::isfinite (targetNote))
         return;
 
@@ -46,6 +47,7 @@ void BoomwrightProcessor::tuneToNote (float targetNote)
 
 void BoomwrightProcessor::snapToNearestNote()
 {
+    const juce::ScopedLock workLock (messageThreadWorkLock);
     const auto curves = publishedEnvelopes.getEnvelopeSnapshot();
     tuneToNote (std::round (getRestingNote (*curves, getKickParams())));
 }

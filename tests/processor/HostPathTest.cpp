@@ -1,6 +1,7 @@
 // Loads the built VST3 bundle through the framework's own VST3 host, as a music host would.
 
 #include "AudioFileFixtures.h"
+#include "ParameterIDs.h"
 #include "ProcessorTestSupport.h"
 #include "ScratchFolder.h"
 #include "StateTestSupport.h"
@@ -9,7 +10,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #ifndef THUDMILL_VST3_BUNDLE
 #error "THUDMILL_VST3_BUNDLE must name the built VST3 bundle"
@@ -87,6 +90,23 @@ protected:
             }
         }
         return out;
+    }
+
+    // The host's project state with the component's part replaced by a state block of our own.
+    juce::MemoryBlock projectStateHolding (const juce::MemoryBlock& componentState)
+    {
+        juce::MemoryBlock projectState;
+        instance->getStateInformation (projectState);
+        auto project = juce::AudioProcessor::getXmlFromBinary (projectState.getData(), (int) projectState.getSize());
+        EXPECT_NE (project, nullptr);
+        auto* component = project != nullptr ? project->getChildByName ("IComponent") : nullptr;
+        EXPECT_NE (component, nullptr);
+        if (component == nullptr)
+            return {};
+        component->deleteAllTextElements();
+        component->addTextElement (componentState.toBase64Encoding());
+        juce::AudioProcessor::copyXmlToBinary (*project, projectState);
+        return projectState;
     }
 
     // A second instance of the plug-in, as a host makes when it opens a saved project.
@@ -239,15 +259,8 @@ TEST_F (HostPath, CurvesAndAnEmbeddedUserClickSurviveTheWrapper)
     ASSERT_TRUE (clickFile.deleteFile());
 
     // The host's project holds the wrapper's state, with the component's part being ours.
-    juce::MemoryBlock projectState;
-    instance->getStateInformation (projectState);
-    auto project = juce::AudioProcessor::getXmlFromBinary (projectState.getData(), (int) projectState.getSize());
-    ASSERT_NE (project, nullptr);
-    auto* component = project->getChildByName ("IComponent");
-    ASSERT_NE (component, nullptr);
-    component->deleteAllTextElements();
-    component->addTextElement (localState.toBase64Encoding());
-    juce::AudioProcessor::copyXmlToBinary (*project, projectState);
+    const auto projectState = projectStateHolding (localState);
+    ASSERT_GT (projectState.getSize(), 0u);
     instance->setStateInformation (projectState.getData(), (int) projectState.getSize());
 
     local.prepareToPlay (48000.0, 512);
@@ -282,4 +295,50 @@ TEST_F (HostPath, CurvesAndAnEmbeddedUserClickSurviveTheWrapper)
     for (size_t i = 0; i < fresh.size(); ++i)
         difference = std::max (difference, std::abs (fresh[i] - expected[i]));
     EXPECT_GT (difference, 0.05f);
+}
+
+// On this platform the wrapper runs the plug-in's message loop (its timers, its asynchronous updates) on
+// a thread of its own, while a host prepares, restores and saves on its own thread: the work of both
+// must not overlap. The thread sanitizer build is what sees an overlap.
+TEST_F (HostPath, AHostThreadPreparesRestoresAndSavesWhileThePlugInsMessageLoopRuns)
+{
+    // Two projects: the plug-in as it starts, and one with edited curves, a short Length and a name.
+    juce::MemoryBlock plain;
+    instance->getStateInformation (plain);
+    juce::MemoryBlock edited;
+    {
+        BoomwrightProcessor local;
+        local.publishEnvelopes (stateTestSupport::makeEditedCurves());
+        processorTestSupport::setParameter (local, ParameterIDs::length, 350.0f);
+        local.presetName = "Edited";
+        juce::MemoryBlock localState;
+        local.getStateInformation (localState);
+        edited = projectStateHolding (localState);
+    }
+    ASSERT_GT (edited.getSize(), 0u);
+
+    // The host's calls each take the host's message-manager lock: its message loop runs meanwhile.
+    std::atomic<bool> finished { false };
+    std::thread host (
+        [&]
+        {
+            for (int i = 0; i < 20; ++i)
+            {
+                instance->prepareToPlay (i % 2 == 0 ? 44100.0 : 48000.0, 512);
+                const auto& state = i % 2 == 0 ? edited : plain;
+                instance->setStateInformation (state.getData(), (int) state.getSize());
+                juce::MemoryBlock saved;
+                instance->getStateInformation (saved);
+                instance->releaseResources();
+            }
+            finished = true;
+        });
+    while (! finished.load())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    host.join();
+
+    instance->setStateInformation (edited.getData(), (int) edited.getSize());
+    EXPECT_EQ (parameterNamed ("Length")->getCurrentValueAsText(), "350");
+    instance->prepareToPlay (48000.0, 512);
+    EXPECT_GT (processorTestSupport::peakOf (playKick (20)), 0.1f);
 }
