@@ -7,7 +7,7 @@
 // Shared objects the message thread has replaced but the audio thread may still hold (curve
 // snapshots, clicks). The list keeps them alive so that the audio thread never drops the last
 // reference and never frees; the message thread frees each one once nobody else holds it.
-// Message thread only.
+// Not thread-safe: the processor uses it under its message-thread work lock only.
 class RetiredObjects
 {
 public:
