@@ -3,6 +3,7 @@
 #include "BoundedAudioReading.h"
 #include "CompareNumbersFirst.h"
 #include "EmbeddedClick.h"
+#include "RegularFile.h"
 #include "RelativeFileList.h"
 #include "StateKeys.h"
 
@@ -62,6 +63,11 @@ void BoomwrightProcessor::clearImportedTop()
 bool BoomwrightProcessor::loadAudioFileMono (const juce::File& file, juce::AudioBuffer<float>& buffer,
                                              double& sampleRate, juce::String& name)
 {
+    // Every click load and import comes through here: opening a named pipe would block until someone
+    // writes to it, and a device may never end.
+    if (! isRegularFile (file))
+        return false;
+
     {
         juce::FileInputStream stream (file);
         if (stream.openedOk() && ! wavChunksFitTheStream (stream))
