@@ -66,7 +66,8 @@ TEST (EmbeddedClick, OnlyTheFirstChannelIsEmbedded)
     click->buffer.addFrom (1, 0, click->buffer, 0, 0, 1000, -1.0f);
 
     double scale = 0.0;
-    const auto restored = decodeEmbeddedClick (encodeEmbeddedClick (*click, scale), scale, "x");
+    const auto text = encodeEmbeddedClick (*click, scale); // before the scale is read
+    const auto restored = decodeEmbeddedClick (text, scale, "x");
     ASSERT_NE (restored, nullptr);
     EXPECT_LE (largestDifference (restored->buffer, click->buffer), 2.5e-7f);
 }
@@ -187,29 +188,29 @@ INSTANTIATE_TEST_SUITE_P (Scales, StoredScale,
                                              ScaleCase { 1000.0, 1000.0f }, ScaleCase { 0.5, 1.0f }));
 
 // Through a whole restore: the state names no file, so the click falls through to the built-in one,
-// and the kick stays within what the default patch plays.
+// and the kick peaks as it does with that click.
 TEST (EmbeddedClick, HugeStoredScaleLeavesTheKickAtItsUsualPeak)
 {
-    BoomwrightProcessor reference;
-    reference.prepareToPlay (48000.0, 512);
-    const float usualPeak =
-        processorTestSupport::peakOf (processorTestSupport::render (reference, 9600, 512, { { 0 } })[0]);
+    auto renderedPeak = [] (const juce::ValueTree& state)
+    {
+        BoomwrightProcessor processor;
+        processor.applyStateXml (*state.createXml());
+        EXPECT_EQ (processor.getCurrentClick(), processor.builtInClick);
+        processor.prepareToPlay (48000.0, 512);
+        return processorTestSupport::peakOf (processorTestSupport::render (processor, 9600, 512, { { 0 } })[0]);
+    };
+
+    const auto plain = juce::ValueTree::fromXml (*BoomwrightProcessor().createStateXml());
+    const float usualPeak = renderedPeak (plain);
 
     for (const double scale : { 1.0e6, 3.0e38 })
     {
         SCOPED_TRACE (scale);
-        BoomwrightProcessor processor;
-        auto state = processor.parameterTree.copyState();
+        auto state = plain.createCopy();
         state.setProperty (StateKeys::clickData, encodedClick (48000.0, 4800), nullptr);
         state.setProperty (StateKeys::clickScale, scale, nullptr);
         state.setProperty (StateKeys::clickName, "Stored", nullptr);
-        processor.applyStateXml (*state.createXml());
-        EXPECT_EQ (processor.getCurrentClick(), processor.builtInClick);
-
-        processor.prepareToPlay (48000.0, 512);
-        const float peak =
-            processorTestSupport::peakOf (processorTestSupport::render (processor, 9600, 512, { { 0 } })[0]);
-        EXPECT_NEAR (peak, usualPeak, 1.0e-6f);
+        EXPECT_NEAR (renderedPeak (state), usualPeak, 1.0e-6f);
     }
 }
 
