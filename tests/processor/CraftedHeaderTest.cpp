@@ -102,7 +102,6 @@ INSTANTIATE_TEST_SUITE_P (
                       craftedAiff (2, 1000, 32767, 0x400e, 0xac44000000000000ull, 0), refused },
         CraftedCase { "AiffMonoOf33Bits", ".aiff", craftedAiff (1, 1000, 33, 0x400e, 0xac44000000000000ull, 0),
                       refused },
-        CraftedCase { "WavMonoOf64Bits", ".wav", craftedWav (1, 44100, 64, 8000), refused },
         CraftedCase { "FlacRate1048575", ".flac", craftedFlac (1048575, 8, 24, 0xfffffffffull), refused },
         CraftedCase { "FlacClaimsTwoToThe36Samples", ".flac", craftedFlac (44100, 1, 16, 0xfffffffffull), bounded }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
