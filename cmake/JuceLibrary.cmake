@@ -30,8 +30,8 @@ target_compile_definitions(thudmill_juce
         JUCE_PLUGINHOST_VST3=1
         JUCE_USE_FLAC=1
         JUCE_USE_OGGVORBIS=1
-        # The click chooser offers MP3 files; the framework's own decoder reads them (a GPL build).
-        JUCE_USE_MP3AUDIOFORMAT=1
+        # MP3 files are read through libmpg123 (processor/Mpg123AudioFormat), not the framework's decoder.
+        JUCE_USE_MP3AUDIOFORMAT=0
         JUCE_INCLUDE_FLAC_CODE=0
         JUCE_INCLUDE_OGGVORBIS_CODE=0
         JUCE_INCLUDE_PNGLIB_CODE=0

@@ -1,4 +1,5 @@
 #include "BoomwrightProcessor.h"
+#include "Mpg123AudioFormat.h"
 #include "ParameterIDs.h"
 
 #include "ParameterLayout.h"
@@ -18,7 +19,9 @@ BoomwrightProcessor::BoomwrightProcessor() :
     // Placed directly, not published: nothing is baked or synced for the default curves.
     publishedEnvelopes.envelopes = std::make_shared<const EnvelopeSet>();
 
+    // MP3 goes through libmpg123: the framework's own decoder is left out of the build.
     formatManager.registerBasicFormats();
+    formatManager.registerFormat (new Mpg123AudioFormat(), false);
 
     // Offline renders always walk in 512-sample chunks; the live renderer waits for prepareToPlay.
     offlineRenderer.prepare (44100.0, 512);

@@ -3,14 +3,25 @@
 #include <cmath>
 #include <cstring>
 
+namespace
+{
+// The framework's WAV and AIFF readers convert through a buffer of this many bytes, a whole number of
+// frames per pass: a larger frame makes every pass read 0 frames, and the read never ends.
+constexpr juce::uint64 frameworkPassBytes = 480 * 3 * 4;
+static_assert (maxAudioFileChannels * maxAudioFileBitsPerSample / 8 <= frameworkPassBytes,
+               "the largest plausible frame must fit one pass of the framework's PCM readers");
+} // namespace
+
 bool hasPlausibleHeader (const juce::AudioFormatReader& reader)
 {
     const double rate = reader.sampleRate;
     const auto channels = reader.numChannels;
+    const auto bits = reader.bitsPerSample;
 
-    // A frame of less than one byte would divide by zero in the PCM readers.
+    // A frame of less than one byte would divide by zero in the PCM readers, and one larger than their
+    // pass buffer would never be read.
     return std::isfinite (rate) && rate > 0.0 && rate <= maxAudioFileSampleRate && channels >= 1 &&
-           channels <= maxAudioFileChannels && (juce::uint64) channels * reader.bitsPerSample >= 8 &&
+           channels <= maxAudioFileChannels && bits >= minAudioFileBitsPerSample && bits <= maxAudioFileBitsPerSample &&
            reader.lengthInSamples >= 0;
 }
 
@@ -56,6 +67,10 @@ bool readMono (juce::AudioFormatReader& reader, int numSamples, ChannelFold fold
 {
     constexpr int blockSize = 8192;
 
+    // Checked here too, not only by the callers: the framework's readers loop forever on some headers.
+    if (numSamples < 0 || ! hasPlausibleHeader (reader))
+        return false;
+
     const int channels = fold == ChannelFold::firstOnly ? 1 : (int) reader.numChannels;
     const float gain = 1.0f / (float) channels;
 
@@ -66,6 +81,8 @@ bool readMono (juce::AudioFormatReader& reader, int numSamples, ChannelFold fold
     for (int start = 0; start < numSamples; start += blockSize)
     {
         const int count = std::min (blockSize, numSamples - start);
+        // A reader that fills nothing (a sample size it has no conversion for) leaves silence.
+        block.clear();
         if (! reader.read (block.getArrayOfWritePointers(), channels, start, count))
             return false;
 
@@ -74,9 +91,20 @@ bool readMono (juce::AudioFormatReader& reader, int numSamples, ChannelFold fold
         {
             const float* in = block.getReadPointer (channel);
             for (int i = 0; i < count; ++i)
-                out[i] += std::isfinite (in[i]) ? in[i] * gain : 0.0f;
+            {
+                if (! std::isfinite (in[i]))
+                    continue;
+                if (std::abs (in[i]) > maxAudioFileSampleMagnitude)
+                    return false;
+                out[i] += in[i] * gain;
+            }
         }
     }
+
+    // The caller takes the rate from the reader after reading: a reader whose header changed while it
+    // read (the FLAC reader has come back with rate 0) is refused.
+    if (! hasPlausibleHeader (reader) || reader.numChannels < (unsigned int) channels)
+        return false;
 
     mono = std::move (result);
     return true;

@@ -10,8 +10,16 @@
 inline constexpr double maxAudioFileSampleRate = 1.0e6;
 inline constexpr unsigned int maxAudioFileChannels = 64;
 
+// The sample sizes, in bits, a click or kick file may claim.
+inline constexpr unsigned int minAudioFileBitsPerSample = 8;
+inline constexpr unsigned int maxAudioFileBitsPerSample = 32;
+
+// The largest sample magnitude a click or kick file may hold: anything louder is no recording but a
+// float file that would carry its huge values through every gain to the output.
+inline constexpr float maxAudioFileSampleMagnitude = 1000.0f;
+
 // True when the reader's header describes audio this system can hold: a finite rate above 0 and at
-// most 1 MHz, 1 to 64 channels, frames of at least one byte and a length that is not negative.
+// most 1 MHz, 1 to 64 channels, 8 to 32 bits per sample and a length that is not negative.
 bool hasPlausibleHeader (const juce::AudioFormatReader& reader);
 
 // False for a RIFF WAVE stream with a chunk, other than the audio data, that claims more bytes than
@@ -30,5 +38,7 @@ enum class ChannelFold
 // Reads numSamples from the start of the reader into mono (one channel, numSamples long), a block at
 // a time, so memory stays at the output plus one block however many channels there are. NaN and
 // infinite samples (from a float file) are read as 0. Returns false, leaving mono as it was, when the
-// reader reports a failure. Check the header with hasPlausibleHeader first.
+// header is not plausible before or after reading (a reader may change its rate while it reads), when
+// the reader reports a failure, or when a sample exceeds maxAudioFileSampleMagnitude. Callers check
+// the header first as well, to size what they read by it.
 bool readMono (juce::AudioFormatReader& reader, int numSamples, ChannelFold fold, juce::AudioBuffer<float>& mono);

@@ -3,6 +3,7 @@
 #include "BoundedAudioReading.h"
 #include "CompareNumbersFirst.h"
 #include "EmbeddedClick.h"
+#include "RegularFile.h"
 #include "RelativeFileList.h"
 #include "StateKeys.h"
 
@@ -65,6 +66,12 @@ bool BoomwrightProcessor::loadAudioFileMono (const juce::File& file, juce::Audio
                                              double& sampleRate, juce::String& name)
 {
     const juce::ScopedLock workLock (messageThreadWorkLock);
+
+    // Every click load and import comes through here: opening a named pipe would block until someone
+    // writes to it, and a device may never end.
+    if (! isRegularFile (file))
+        return false;
+
     {
         juce::FileInputStream stream (file);
         if (stream.openedOk() && ! wavChunksFitTheStream (stream))

@@ -4,9 +4,6 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include <cmath>
-#include <limits>
-
 namespace
 {
 constexpr int embeddedBitsPerSample = 24;
@@ -57,8 +54,9 @@ juce::String encodeEmbeddedClick (const ClickSample& click, double& scale)
 
 std::shared_ptr<ClickSample> decodeEmbeddedClick (const juce::String& text, double scale, const juce::String& name)
 {
-    // Comes from outside: a scale that would make the samples infinite is refused with the rest.
-    if (! std::isfinite (scale) || scale > (double) std::numeric_limits<float>::max())
+    // Comes from outside: the system writes max(peak, 1) and refuses files louder than
+    // maxAudioFileSampleMagnitude, so a larger scale (or one that is not positive) is not one of ours.
+    if (! (scale > 0.0 && scale <= (double) maxAudioFileSampleMagnitude))
         return {};
 
     juce::MemoryBlock flacBytes;

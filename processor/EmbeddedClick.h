@@ -14,6 +14,6 @@ juce::String encodeEmbeddedClick (const ClickSample& click, double& scale);
 
 // A new click from "clickData" text, multiplied back by scale when that is greater than 1. An empty
 // pointer for text that is not Base64, bytes that are not a FLAC stream, a stream with no samples,
-// one whose header is implausible or longer than maxEmbeddedClickSeconds, or a scale that is not a
-// finite number within float range.
+// one whose header is implausible or longer than maxEmbeddedClickSeconds, or a scale outside
+// (0, 1000], the loudest sample a click file may hold (NaN included).
 std::shared_ptr<ClickSample> decodeEmbeddedClick (const juce::String& text, double scale, const juce::String& name);

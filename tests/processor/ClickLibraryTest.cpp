@@ -201,12 +201,15 @@ TEST_F (ClickLibrary, UnreadableFileChangesNothing)
 {
     const auto notAudio = elsewhere.getChildFile ("notes.wav");
     ASSERT_TRUE (notAudio.replaceWithText ("not audio at all"));
+    // Float samples far beyond any recording would reach the output through every gain.
+    const auto huge = elsewhere.getChildFile ("huge.wav");
+    writeAudioFile (huge, 44100.0, { { 0.5f, 1.0e6f, 0.5f } }, 32);
     ASSERT_TRUE (processor->loadFactoryClick ("Click 3"));
     const auto before = processor->getCurrentClick();
     const auto stateBefore = state().createCopy();
     const int countBefore = processor->changeCounter.load();
 
-    for (const auto& file : { notAudio, elsewhere.getChildFile ("missing.wav"), elsewhere })
+    for (const auto& file : { notAudio, huge, elsewhere.getChildFile ("missing.wav"), elsewhere })
         EXPECT_FALSE (processor->loadClickFile (file)) << file.getFullPathName();
 
     EXPECT_EQ (processor->getCurrentClick(), before);

@@ -4,8 +4,13 @@
 #include "LimitedChildProcess.h"
 #include "ProcessorTestSupport.h"
 #include "ScratchFolder.h"
+#include "StateKeys.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <tuple>
 
 using namespace audioFileFixtures;
 
@@ -91,9 +96,108 @@ INSTANTIATE_TEST_SUITE_P (
                       refused },
         CraftedCase { "AiffRate1GHz", ".aiff", craftedAiff (1, 0x7fffffff, 16, 0x401c, 0xffffffff00000000ull, 0),
                       refused },
+        // A frame larger than the reader's pass buffer is read 0 frames at a time, forever; sizes the
+        // reader has no conversion for leave its output unwritten.
+        CraftedCase { "AiffTwoChannelsOf32767Bits", ".aiff",
+                      craftedAiff (2, 1000, 32767, 0x400e, 0xac44000000000000ull, 0), refused },
+        CraftedCase { "AiffMonoOf33Bits", ".aiff", craftedAiff (1, 1000, 33, 0x400e, 0xac44000000000000ull, 0),
+                      refused },
         CraftedCase { "FlacRate1048575", ".flac", craftedFlac (1048575, 8, 24, 0xfffffffffull), refused },
         CraftedCase { "FlacClaimsTwoToThe36Samples", ".flac", craftedFlac (44100, 1, 16, 0xfffffffffull), bounded }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+// Files that once hung the window, through every way a file comes in: the click loader (Load file...,
+// a drop, the Clicks folder), the import and the state restore. Each must fail at once and leave the
+// click alone.
+enum class Entry
+{
+    clickLoad,
+    import,
+    restoredClickPath
+};
+
+struct StuckCase
+{
+    const char* name;
+    std::function<juce::File (const juce::File& folder)> make;
+};
+
+void PrintTo (const StuckCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StuckInput
+    : public processorTestSupport::UserFolders
+    , public ::testing::WithParamInterface<std::tuple<StuckCase, Entry>>
+{};
+
+TEST_P (StuckInput, FailsWithinSecondsAndKeepsTheClick)
+{
+    const auto folder = testSupport::getScratchFolder().getChildFile ("stuck");
+    folder.deleteRecursively();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = std::get<0> (GetParam()).make (folder);
+    const auto entry = std::get<1> (GetParam());
+
+    BoomwrightProcessor processor;
+    ASSERT_TRUE (processor.loadFactoryClick ("Click 4"));
+    const auto clickBefore = processor.getCurrentClick();
+    auto state = processor.parameterTree.copyState();
+    state.setProperty (StateKeys::clickSamplePath, file.getFullPathName(), nullptr);
+    for (const auto* key : { StateKeys::clickData, StateKeys::clickScale, StateKeys::clickName })
+        state.removeProperty (key, nullptr);
+    const auto restoredXml = state.createXml();
+
+    const auto outcome = testSupport::runInLimitedChildProcess (
+        [&]
+        {
+            bool failed = false;
+            if (entry == Entry::clickLoad)
+                failed = ! processor.loadClickFile (file);
+            else if (entry == Entry::import)
+                failed = processor.importKick (file, AnalysisOptions {}) == "Kan bestand niet lezen";
+            else
+            {
+                processor.applyStateXml (*restoredXml);
+                failed = true;
+            }
+            return failed && processor.getCurrentClick() == clickBefore ? refused : unexpected;
+        },
+        256u << 20, 3);
+
+    EXPECT_TRUE (outcome.exitedWith (refused)) << outcome.describe();
+    folder.deleteRecursively();
+}
+
+StuckCase wideAiff { "AiffTwoChannelsOf32767Bits", [] (const juce::File& folder)
+                     {
+                         const auto file = folder.getChildFile ("wide.aiff");
+                         writeBytes (file, craftedAiff (2, 1000, 32767, 0x400e, 0xac44000000000000ull, 0));
+                         return file;
+                     } };
+
+// Opening a named pipe blocks until someone writes to it (the restore already declines it).
+StuckCase namedPipe { "NamedPipe", [] (const juce::File& folder)
+                      {
+                          const auto file = folder.getChildFile ("pipe.wav");
+                          EXPECT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+                          return file;
+                      } };
+
+std::string stuckCaseName (const ::testing::TestParamInfo<std::tuple<StuckCase, Entry>>& info)
+{
+    const char* const entries[] = { "ClickLoad", "Import", "RestoredClickPath" };
+    return std::string (std::get<0> (info.param).name) + entries[(int) std::get<1> (info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, StuckInput,
+                          ::testing::Values (std::make_tuple (wideAiff, Entry::clickLoad),
+                                             std::make_tuple (wideAiff, Entry::import),
+                                             std::make_tuple (wideAiff, Entry::restoredClickPath),
+                                             std::make_tuple (namedPipe, Entry::clickLoad),
+                                             std::make_tuple (namedPipe, Entry::import)),
+                          stuckCaseName);
 
 // What a crafted "clickData" in a preset or a host's state block can claim.
 struct CraftedTextCase

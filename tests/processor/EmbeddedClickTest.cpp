@@ -1,6 +1,7 @@
 #include "EmbeddedClick.h"
 #include "AudioFileFixtures.h"
 #include "BoomwrightProcessor.h"
+#include "ProcessorTestSupport.h"
 #include "StateKeys.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,8 @@ TEST (EmbeddedClick, OnlyTheFirstChannelIsEmbedded)
     click->buffer.addFrom (1, 0, click->buffer, 0, 0, 1000, -1.0f);
 
     double scale = 0.0;
-    const auto restored = decodeEmbeddedClick (encodeEmbeddedClick (*click, scale), scale, "x");
+    const auto text = encodeEmbeddedClick (*click, scale); // before the scale is read
+    const auto restored = decodeEmbeddedClick (text, scale, "x");
     ASSERT_NE (restored, nullptr);
     EXPECT_LE (largestDifference (restored->buffer, click->buffer), 2.5e-7f);
 }
@@ -143,6 +145,74 @@ INSTANTIATE_TEST_SUITE_P (
                         .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
         return name.toStdString();
     });
+
+struct ScaleCase
+{
+    double scale;
+    float gain; // what the stored samples come back multiplied by; 0 when the click counts as absent
+};
+
+void PrintTo (const ScaleCase& c, std::ostream* os)
+{
+    *os << c.scale;
+}
+
+class StoredScale : public ::testing::TestWithParam<ScaleCase>
+{};
+
+// The system stores at most the loudest sample a click file may hold (1000); a larger or non-positive
+// scale in a state would carry the click far beyond anything the curves and gains allow.
+TEST_P (StoredScale, OutsideZeroToOneThousandCountsAsNoClick)
+{
+    const auto text = encodedClick (44100.0, 500);
+    const auto plain = decodeEmbeddedClick (text, 1.0, "x");
+    ASSERT_NE (plain, nullptr);
+
+    const auto restored = decodeEmbeddedClick (text, GetParam().scale, "x");
+    if (GetParam().gain == 0.0f)
+    {
+        EXPECT_EQ (restored, nullptr);
+        return;
+    }
+    ASSERT_NE (restored, nullptr);
+    juce::AudioBuffer<float> expected (plain->buffer);
+    expected.applyGain (GetParam().gain);
+    EXPECT_EQ (largestDifference (restored->buffer, expected), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Scales, StoredScale,
+                          ::testing::Values (ScaleCase { 0.0, 0.0f }, ScaleCase { -1.0, 0.0f },
+                                             ScaleCase { 1.0e6, 0.0f }, ScaleCase { 1.0e30, 0.0f },
+                                             ScaleCase { 3.0e38, 0.0f },
+                                             ScaleCase { std::numeric_limits<double>::quiet_NaN(), 0.0f },
+                                             ScaleCase { 1000.0, 1000.0f }, ScaleCase { 0.5, 1.0f }));
+
+// Through a whole restore: the state names no file, so the click falls through to the built-in one,
+// and the kick peaks as it does with that click.
+TEST (EmbeddedClick, HugeStoredScaleLeavesTheKickAtItsUsualPeak)
+{
+    auto renderedPeak = [] (const juce::ValueTree& state)
+    {
+        BoomwrightProcessor processor;
+        processor.applyStateXml (*state.createXml());
+        EXPECT_EQ (processor.getCurrentClick(), processor.builtInClick);
+        processor.prepareToPlay (48000.0, 512);
+        return processorTestSupport::peakOf (processorTestSupport::render (processor, 9600, 512, { { 0 } })[0]);
+    };
+
+    const auto plain = juce::ValueTree::fromXml (*BoomwrightProcessor().createStateXml());
+    const float usualPeak = renderedPeak (plain);
+
+    for (const double scale : { 1.0e6, 3.0e38 })
+    {
+        SCOPED_TRACE (scale);
+        auto state = plain.createCopy();
+        state.setProperty (StateKeys::clickData, encodedClick (48000.0, 4800), nullptr);
+        state.setProperty (StateKeys::clickScale, scale, nullptr);
+        state.setProperty (StateKeys::clickName, "Stored", nullptr);
+        EXPECT_NEAR (renderedPeak (state), usualPeak, 1.0e-6f);
+    }
+}
 
 TEST (EmbeddedClick, ExactlyFourSecondsIsAccepted)
 {

@@ -433,6 +433,16 @@ INSTANTIATE_TEST_SUITE_P (
                       unreadable },
         FailureCase { "HeaderWith65Channels", [] { return bytesOf ("crafted.wav", craftedWav (65, 44100, 16, 1000)); },
                       unreadable },
+        FailureCase { "FloatSampleOfAMillion",
+                      []
+                      {
+                          auto samples = sine (44100, 60.0, 44100.0);
+                          samples[100] = 1.0e6f;
+                          const auto file = kickFolder().getChildFile ("huge.wav");
+                          writeAudioFile (file, 44100.0, { samples }, 32);
+                          return file;
+                      },
+                      unreadable },
         FailureCase { "HeaderClaimingGigabytesOfNothing",
                       [] { return bytesOf ("claims.wav", craftedWav (1, 44100, 8, 0xfffffff0u)); },
                       "Sample too short" },
