@@ -18,7 +18,7 @@
 //
 // Under a file-size limit the kernel sends SIGXFSZ, which ends the process unless it is ignored. The
 // system leaves that signal alone (a plug-in must not change its host's signal handlers); the process
-// then ends before the rename, so the target still stays as it was.
+// then ends before the rename, so the target still stays as it was (the hidden temporary file remains).
 //
 // Returns true when the target now holds exactly the given bytes (none makes an empty file). Any thread.
 bool writeFileAtomically (const juce::File& target, const void* data, std::size_t numBytes);
