@@ -3,6 +3,7 @@
 // the preset and Clicks folders every 2 s, and runs the developer hooks of the environment once per
 // window.
 
+#include "AtomicFileWrite.h"
 #include "BoomwrightEditor.h"
 #include "MenuCategories.h"
 #include "RootNoteText.h"
@@ -14,7 +15,6 @@ constexpr float fullVelocity = 1.0f;
 constexpr int startupHookTick = 1;     // the second tick, about 100 ms after the timer started
 constexpr int screenshotHookTick = 20; // about one second after the start
 constexpr float screenshotScale = 2.0f;
-constexpr int screenshotBufferBytes = 16384;
 constexpr int rescanEveryTicks = 40; // about 2 s
 
 // A hook's trigger: unset and empty both mean no action.
@@ -115,12 +115,8 @@ void BoomwrightEditor::runScreenshotHook()
 
     const auto image = createComponentSnapshot (getLocalBounds(), false, screenshotScale);
 
-    // An output stream appends to an existing file.
-    const juce::File file (path);
-    if (file.exists())
-        file.deleteFile();
-
-    juce::FileOutputStream stream (file, screenshotBufferBytes);
-    if (stream.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, stream);
+    // Encoded first, so that an older file is replaced whole or kept.
+    juce::MemoryOutputStream png;
+    if (juce::PNGImageFormat().writeImageToStream (image, png))
+        writeFileAtomically (juce::File (path), png.getData(), png.getDataSize());
 }

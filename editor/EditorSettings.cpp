@@ -1,5 +1,6 @@
 #include "EditorSettings.h"
 
+#include "AtomicFileWrite.h"
 #include "SpecialFolders.h"
 
 #include <cmath>
@@ -91,5 +92,7 @@ void writeSettingsScale (double scale)
     element->deleteAllChildElements();
     element->setAttribute (valueAttribute, text);
 
-    xml->writeTo (file, {});
+    juce::MemoryOutputStream settingsText;
+    xml->writeTo (settingsText, {});
+    writeFileAtomically (file, settingsText.getData(), settingsText.getDataSize());
 }

@@ -1,5 +1,6 @@
 #include "ExportButton.h"
 
+#include "AtomicFileWrite.h"
 #include "SpecialFolders.h"
 
 namespace
@@ -88,5 +89,9 @@ void ExportButton::saveKickTo (const juce::File& target)
     if (file == juce::File() || file == target)
         return;
 
-    file.copyFileTo (target);
+    // Through memory: the framework's copy deletes the target first, so a copy that failed half-way
+    // would lose the user's older file.
+    juce::MemoryBlock bytes;
+    if (file.loadFileAsData (bytes))
+        writeFileAtomically (target, bytes);
 }

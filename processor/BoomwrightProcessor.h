@@ -109,7 +109,7 @@ public:
     // one channel at the offline renderer's rate. Leaves the offline renderer reset. Message-thread work.
     void renderKick (juce::AudioBuffer<float>& out, float velocity);
 
-    // Renders one kick and writes it as a mono 24-bit WAV file into the temporary folder "Thudmill".
+    // Renders one kick and writes it as a mono 32-bit float WAV file into the temporary folder "Thudmill".
     // Returns the file's full path, or "" when the file could not be written completely.
     // Message-thread work.
     juce::String exportKickToTempWav (float velocity);

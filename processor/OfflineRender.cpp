@@ -1,7 +1,9 @@
 #include "BoomwrightProcessor.h"
 
+#include "AtomicFileWrite.h"
 #include "Clock.h"
 #include "SpecialFolders.h"
+#include "WavBytes.h"
 
 #include <cmath>
 #include <limits>
@@ -9,6 +11,7 @@
 namespace
 {
 constexpr int referenceNote = 36;
+constexpr int exportBitsPerSample = 32;
 
 juce::uint8 velocityByte (float velocity)
 {
@@ -87,31 +90,10 @@ juce::String BoomwrightProcessor::exportKickToTempWav (float velocity)
     const auto noteName = juce::MidiMessage::getMidiNoteName (referenceNote, true, true, 3);
     const auto file = folder.getChildFile ("Thudmill_" + noteName + "_" + juce::String (stamp) + ".wav");
 
-    // An older file of the same name must go, or a caller would take that earlier kick for this one.
-    if (file.exists() && ! file.deleteFile())
+    // Floats: the kick often peaks above full scale, where integer samples would clip it. An older file
+    // of the same name is replaced whole, so a caller never takes that earlier kick for this one.
+    const auto bytes = encodeMonoWav (kick, currentSampleRate, exportBitsPerSample);
+    if (bytes.isEmpty() || ! writeFileAtomically (file, bytes))
         return {};
-
-    auto stream = std::make_unique<juce::FileOutputStream> (file, 16384);
-    if (! stream->openedOk())
-        return {};
-
-    auto* const streamView = stream.get();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), currentSampleRate, juce::AudioChannelSet::mono(), 24, {}, 0));
-    if (writer == nullptr)
-        return {};
-    stream.release(); // the writer owns the stream now
-
-    const bool written = writer->writeFromAudioSampleBuffer (kick, 0, kick.getNumSamples()) && writer->flush();
-    streamView->flush();
-    const bool complete = written && streamView->getStatus().wasOk();
-    writer.reset();
-
-    if (! complete)
-    {
-        file.deleteFile();
-        return {};
-    }
     return file.getFullPathName();
 }

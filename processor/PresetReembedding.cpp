@@ -1,3 +1,4 @@
+#include "AtomicFileWrite.h"
 #include "RegularFile.h"
 #include "RelativeFileList.h"
 #include "SelfTestReport.h"
@@ -90,7 +91,9 @@ juce::String reembed (const juce::File& file, const juce::String& rel)
     // The file is written only once the rewritten preset has been heard to sound the same.
     const bool passed = difference < sameSoundTolerance && check->currentClickName == original->currentClickName &&
                         ! check->parameterTree.state.hasProperty (StateKeys::importedTop);
-    const bool ok = passed && rewritten->writeTo (file);
+    juce::MemoryOutputStream text;
+    rewritten->writeTo (text);
+    const bool ok = passed && writeFileAtomically (file, text.getData(), text.getDataSize());
 
     return (ok ? SelfTestPrefix::ok : SelfTestPrefix::fail) + rel + ": click '" + original->currentClickName +
            "', max verschil " + formatReportDifference (difference) + ", " + formatReportKilobytes (file.getSize()) +

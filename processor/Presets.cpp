@@ -1,3 +1,4 @@
+#include "AtomicFileWrite.h"
 #include "BoomwrightProcessor.h"
 #include "RelativeFileList.h"
 #include "StateKeys.h"
@@ -106,7 +107,9 @@ bool BoomwrightProcessor::savePreset (const juce::String& name)
 
     const auto file = getUserPresetFolder().getChildFile (newName + presetExtension);
     file.getParentDirectory().createDirectory();
-    if (! xml->writeTo (file))
+    juce::MemoryOutputStream text;
+    xml->writeTo (text);
+    if (! writeFileAtomically (file, text.getData(), text.getDataSize()))
         return false;
 
     presetName = newName;

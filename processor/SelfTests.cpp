@@ -1,4 +1,5 @@
 #include "SelfTests.h"
+#include "AtomicFileWrite.h"
 #include "SpecialFolders.h"
 
 #include <cmath>
@@ -54,5 +55,8 @@ bool writeDeveloperReport (const juce::File& target, const juce::String& report)
 {
     if (target == juce::File())
         return false;
-    return target.replaceWithText (report, false, false, "\r\n");
+    juce::MemoryOutputStream text;
+    if (! text.writeText (report, false, false, "\r\n"))
+        return false;
+    return writeFileAtomically (target, text.getData(), text.getDataSize());
 }

@@ -1,9 +1,11 @@
+#include "AtomicFileWrite.h"
 #include "ParameterIDs.h"
 #include "RegularFile.h"
 #include "RelativeFileList.h"
 #include "SelfTestReport.h"
 #include "SelfTests.h"
 #include "SpecialFolders.h"
+#include "WavBytes.h"
 
 #include <cmath>
 #include <memory>
@@ -32,9 +34,10 @@ constexpr size_t stateWithoutAudioBytes = 65536;
 // The synthetic click: a decaying sine of 2000 samples, written as a mono 24-bit WAV file.
 constexpr int testClickSamples = 2000;
 constexpr double testClickRate = 44100.0;
+constexpr int testClickBits = 24;
 
-// The largest kick file that is held in memory when it lies inside the test folder. The import reads
-// at most 4 seconds of it; even 8 channels of 32-bit audio at 192 kHz stay well below this.
+// The largest kick file that is held in memory to be copied into the test folder. The import reads at
+// most 4 seconds of it; even 8 channels of 32-bit audio at 192 kHz stay well below this.
 constexpr juce::int64 maxHeldKickBytes = 64 << 20;
 
 std::unique_ptr<BoomwrightProcessor> makePreparedProcessor()
@@ -85,14 +88,11 @@ bool readBounded (const juce::File& file, juce::MemoryBlock& content)
     return stream.getStatus().wasOk();
 }
 
-// Puts a held file back where it was, with its parent folders.
+// Puts a held file back where it was, with its parent folders (an empty file as an empty file).
 void putBack (const juce::File& file, const juce::MemoryBlock& content)
 {
     file.getParentDirectory().createDirectory();
-    if (content.isEmpty())
-        file.create(); // replaceWithData would delete it
-    else
-        file.replaceWithData (content.getData(), content.getSize());
+    writeFileAtomically (file, content);
 }
 
 void writeTestClick (const juce::File& file)
@@ -101,19 +101,8 @@ void writeTestClick (const juce::File& file)
     for (int i = 0; i < testClickSamples; ++i)
         click.setSample (0, i, (float) (0.8 * std::sin (0.3 * i) * std::exp (-i / 400.0)));
 
-    // The stream would append to a file left behind by an earlier run.
-    file.deleteFile();
-    auto stream = std::make_unique<juce::FileOutputStream> (file, 16384);
-    if (! stream->openedOk())
-        return;
-
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), testClickRate, juce::AudioChannelSet::mono(), 24, {}, 0));
-    if (writer == nullptr)
-        return;
-    stream.release(); // the writer owns the stream now
-    writer->writeFromAudioSampleBuffer (click, 0, testClickSamples);
+    // A file left behind by an earlier run is replaced whole.
+    writeFileAtomically (file, encodeMonoWav (click, testClickRate, testClickBits));
 }
 
 juce::String verdict (bool allPassed)
@@ -139,23 +128,23 @@ juce::String runStateSelfTest (const juce::File& kickFile)
         return text + verdict (false);
     }
 
-    // A kick file inside the test folder would be overwritten by its own copy and deleted with the
-    // folder: it is held in memory and put back at the end.
+    // The kick is copied in through memory. One inside the test folder would otherwise be overwritten
+    // by its own copy and deleted with the folder: it is put back at the end. One that cannot be held is
+    // not copied, and the import reports it.
     const juce::File resolvedKick (canonicalPathOf (kickFile));
     const bool kickIsInside =
         isRegularFile (resolvedKick) && resolvedKick.isAChildOf (juce::File (canonicalPathOf (folder)));
     juce::MemoryBlock heldKick;
-    if (kickIsInside && ! readBounded (resolvedKick, heldKick))
+    const bool kickIsHeld = readBounded (resolvedKick, heldKick);
+    if (kickIsInside && ! kickIsHeld)
     {
         report.check (false, "bronbestand in de tijdelijke map niet te bewaren: " + resolvedKick.getFullPathName());
         return text + verdict (false);
     }
 
     const auto source = folder.getChildFile (kickCopyName);
-    if (kickIsInside)
-        source.replaceWithData (heldKick.getData(), heldKick.getSize());
-    else
-        kickFile.copyFileTo (source);
+    if (kickIsHeld)
+        writeFileAtomically (source, heldKick);
 
     {
         // The imported top: restored from the state block alone, without its kick file.

@@ -47,7 +47,7 @@ protected:
 };
 } // namespace
 
-TEST_F (Export, SavesTheKickAsAMono24BitWavAtTheSessionRate)
+TEST_F (Export, SavesTheKickAsAMonoFloatWavAtTheSessionRate)
 {
     setParameter (ParameterIDs::length, 250.0f);
     editor->exportButton.saveKickTo (target());
@@ -55,7 +55,8 @@ TEST_F (Export, SavesTheKickAsAMono24BitWavAtTheSessionRate)
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (target()), true));
     ASSERT_NE (reader, nullptr);
-    EXPECT_EQ (reader->bitsPerSample, 24u);
+    EXPECT_EQ (reader->bitsPerSample, 32u);
+    EXPECT_TRUE (reader->usesFloatingPointData);
     EXPECT_EQ (reader->numChannels, 1u);
     EXPECT_EQ (reader->sampleRate, 48000.0);
     // The Length plus 50 ms.
@@ -63,15 +64,15 @@ TEST_F (Export, SavesTheKickAsAMono24BitWavAtTheSessionRate)
     EXPECT_NEAR (seconds, 0.3, 1.0e-6);
     EXPECT_EQ (reader->lengthInSamples, (juce::int64) (seconds * 48000.0));
 
-    // It is the kick, to 24-bit precision; integer samples end at full scale.
+    // It is the kick exactly, its peak above full scale included.
     juce::AudioBuffer<float> saved (1, (int) reader->lengthInSamples);
     ASSERT_TRUE (reader->read (&saved, 0, saved.getNumSamples(), 0, true, false));
     juce::AudioBuffer<float> kick;
     processor.renderKick (kick, 1.0f);
     ASSERT_EQ (kick.getNumSamples(), saved.getNumSamples());
     for (int i = 0; i < kick.getNumSamples(); ++i)
-        ASSERT_NEAR (saved.getSample (0, i), juce::jlimit (-1.0f, 1.0f, kick.getSample (0, i)), 1.0e-6f) << i;
-    EXPECT_GT (saved.getMagnitude (0, 0, 4800), 0.5f);
+        ASSERT_EQ (saved.getSample (0, i), kick.getSample (0, i)) << i;
+    EXPECT_GT (saved.getMagnitude (0, 0, 4800), 1.0f);
 
     // The temporary file stays where it is.
     EXPECT_EQ (tempFiles(), 1);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace processorTestSupport;
@@ -103,33 +104,39 @@ TEST (OfflineRender, LengthIsTheKickPlus50MillisecondsAtTheConstructorsRate)
     EXPECT_EQ (silent.getMagnitude (0, 0, silent.getNumSamples()), 0.0f);
 }
 
-TEST_F (KickExport, WritesTheKickAsMono24BitWavAtTheSessionRate)
+TEST_F (KickExport, WritesTheKickBitForBitAsMonoFloatWavAtTheSessionRate)
 {
-    BoomwrightProcessor processor;
-    processor.prepareToPlay (48000.0, 512);
-    switchEverythingOn (processor);
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        BoomwrightProcessor processor;
+        processor.prepareToPlay (rate, 512);
 
-    const auto path = processor.exportKickToTempWav (1.0f);
-    ASSERT_EQ (path, expectedFile().getFullPathName());
+        juce::AudioBuffer<float> kick;
+        processor.renderKick (kick, 1.0f);
+        // The default patch peaks above full scale, where integer samples would clip it.
+        ASSERT_GT (kick.getMagnitude (0, 0, kick.getNumSamples()), 1.2f);
 
-    juce::AudioBuffer<float> kick;
-    processor.renderKick (kick, 1.0f);
+        const auto path = processor.exportKickToTempWav (1.0f);
+        ASSERT_EQ (path, expectedFile().getFullPathName());
 
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (path), true));
-    ASSERT_NE (reader, nullptr);
-    EXPECT_EQ (reader->sampleRate, 48000.0);
-    EXPECT_EQ (reader->numChannels, 1u);
-    EXPECT_EQ (reader->bitsPerSample, 24u);
-    ASSERT_EQ (reader->lengthInSamples, (juce::int64) kick.getNumSamples());
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (path), true));
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->sampleRate, rate);
+        EXPECT_EQ (reader->numChannels, 1u);
+        EXPECT_EQ (reader->bitsPerSample, 32u);
+        EXPECT_TRUE (reader->usesFloatingPointData);
+        ASSERT_EQ (reader->lengthInSamples, (juce::int64) kick.getNumSamples());
 
-    juce::AudioBuffer<float> written (1, kick.getNumSamples());
-    ASSERT_TRUE (reader->read (&written, 0, kick.getNumSamples(), 0, true, false));
-    // 24-bit integers hold the kick to one step, and a peak above full scale at full scale.
-    constexpr float step = 1.0f / 8388608.0f;
-    for (int i = 0; i < kick.getNumSamples(); ++i)
-        ASSERT_NEAR (written.getSample (0, i), juce::jlimit (-1.0f, 1.0f - step, kick.getSample (0, i)), step)
-            << "sample " << i;
+        juce::AudioBuffer<float> written (1, kick.getNumSamples());
+        ASSERT_TRUE (reader->read (&written, 0, kick.getNumSamples(), 0, true, false));
+        EXPECT_EQ (std::memcmp (written.getReadPointer (0), kick.getReadPointer (0),
+                                sizeof (float) * (size_t) kick.getNumSamples()),
+                   0)
+            << "every sample is the render's, bit for bit";
+        expectedFile().deleteFile();
+    }
 }
 
 TEST_F (KickExport, AnOlderFileOfTheSameNameIsReplacedNotAppendedTo)
@@ -142,7 +149,7 @@ TEST_F (KickExport, AnOlderFileOfTheSameNameIsReplacedNotAppendedTo)
     BoomwrightProcessor processor;
     ASSERT_EQ (processor.exportKickToTempWav (1.0f), expectedFile().getFullPathName());
     const auto size = expectedFile().getSize();
-    EXPECT_LT (size, 28665 * 3 + 1024);
+    EXPECT_LT (size, 28665 * 4 + 1024);
     juce::FileInputStream in (expectedFile());
     EXPECT_EQ (in.readString().substring (0, 4), "RIFF");
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace stateTestSupport;
@@ -244,6 +246,91 @@ TEST_F (Presets, SaveThatCannotWriteKeepsTheCurrentName)
     EXPECT_TRUE (fingerprintOf (processor) == before);
     EXPECT_EQ (blocked.getChildFile ("keep.txt").loadFileAsString(), "mine");
 }
+
+struct SaveLimitCase
+{
+    const char* name;
+    std::optional<std::uint64_t> fileSizeLimit; // none: no limit
+};
+
+void PrintTo (const SaveLimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SaveUnderAFileSizeLimit
+    : public Presets
+    , public ::testing::WithParamInterface<SaveLimitCase>
+{};
+
+juce::StringArray entriesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getFileName());
+    names.sort (false);
+    return names;
+}
+
+// The state a preset file restores, without the name it was saved or loaded under.
+juce::String stateTextOf (BoomwrightProcessor& processor)
+{
+    auto xml = processor.createStateXml();
+    xml->removeAttribute (StateKeys::presetName);
+    return xml->toString();
+}
+
+// As on a full disk: the new preset is larger than the old one, and the file may not grow past the limit.
+TEST_P (SaveUnderAFileSizeLimit, EitherWritesAPresetThatLoadsOrKeepsTheOldFileByteForByte)
+{
+    const auto file = writePreset (userFolder(), "Kick", -10.0f);
+    juce::MemoryBlock oldBytes;
+    ASSERT_TRUE (file.loadFileAsData (oldBytes));
+    const auto entriesBefore = entriesIn (userFolder());
+
+    BoomwrightProcessor processor;
+    processorTestSupport::setParameter (processor, ParameterIDs::outGain, -8.0f);
+    processor.publishEnvelopes (makeEditedCurves());
+
+    // The save runs in a child process, whose exit code says whether it reported success.
+    const auto limit = GetParam().fileSizeLimit;
+    const auto outcome = testSupport::runInLimitedChildProcess (
+        [&]
+        {
+            if (limit.has_value() && ! testSupport::limitFileSizeInThisChild (*limit))
+                return 2;
+            return processor.savePreset ("Kick") ? 1 : 0;
+        });
+    ASSERT_TRUE (outcome.exited) << outcome.describe();
+    ASSERT_NE (outcome.exitCode, 2) << "the limit could not be set";
+
+    if (outcome.exitCode == 1)
+    {
+        BoomwrightProcessor loaded;
+        ASSERT_TRUE (loaded.loadPreset ("Kick")) << file.getSize() << " bytes written";
+        EXPECT_EQ (stateTextOf (loaded), stateTextOf (processor));
+    }
+    else
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        EXPECT_TRUE (bytes == oldBytes) << "the old preset is kept byte for byte";
+    }
+    EXPECT_EQ (entriesIn (userFolder()), entriesBefore) << "nothing is left beside the preset";
+
+    // Without a limit the save succeeds; with one below the new file's size it cannot.
+    if (! limit.has_value() || *limit >= 20000)
+        EXPECT_EQ (outcome.exitCode, 1);
+    else
+        EXPECT_EQ (outcome.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Presets, SaveUnderAFileSizeLimit,
+                          ::testing::Values (SaveLimitCase { "NoByte", 0 }, SaveLimitCase { "HundredBytes", 100 },
+                                             SaveLimitCase { "ThousandBytes", 1000 },
+                                             SaveLimitCase { "TwentyThousandBytes", 20000 },
+                                             SaveLimitCase { "NoLimit", std::nullopt }),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Hostile names and files

@@ -95,4 +95,11 @@ ChildOutcome runInLimitedChildProcess (const std::function<int()>& body, std::si
     }
     return outcome;
 }
+
+bool limitFileSizeInThisChild (std::uint64_t maxBytes)
+{
+    std::signal (SIGXFSZ, SIG_IGN);
+    const rlimit limit { (rlim_t) maxBytes, (rlim_t) maxBytes };
+    return setrlimit (RLIMIT_FSIZE, &limit) == 0;
+}
 } // namespace testSupport

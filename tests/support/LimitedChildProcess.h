@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,4 +25,10 @@ struct ChildOutcome
 // AddressSanitizer, whose shadow memory needs the address space: there the time limit alone holds.
 ChildOutcome runInLimitedChildProcess (const std::function<int()>& body, std::size_t extraBytes = 512u << 20,
                                        unsigned seconds = 30);
+
+// For a body run by runInLimitedChildProcess: no file may grow beyond maxBytes from now on, as on a
+// full disk. The kernel then sends SIGXFSZ, which the child ignores (the system under test leaves that
+// signal alone), so a write past the limit fails with an error instead of ending the child. False when
+// the limit could not be set.
+bool limitFileSizeInThisChild (std::uint64_t maxBytes);
 } // namespace testSupport
