@@ -29,6 +29,13 @@ SavePanel::SavePanel()
     nameEditor.setColour (juce::TextEditor::textColourId, juce::Colour (editorColours::lightText));
     nameEditor.setColour (juce::TextEditor::outlineColourId, juce::Colour (editorColours::outline));
     nameEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (editorColours::accent));
+    // The name field keeps Escape from the call-out box around the panel, which would close on it:
+    // it closes the box itself, saving nothing.
+    nameEditor.onEscapeKey = [this]
+    {
+        if (auto* box = findParentComponentOfClass<juce::CallOutBox>())
+            box->dismiss();
+    };
 
     saveButton.setColour (juce::TextButton::buttonColourId, juce::Colour (editorColours::accent));
     saveButton.setColour (juce::TextButton::textColourOffId, juce::Colour (editorColours::accentText));

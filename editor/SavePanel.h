@@ -3,8 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The small panel that SAVE opens in a call-out box: a caption, the name field and its own SAVE
-// button. It knows nothing of presets; the window sets what its button and Return do.
-// Message thread only.
+// button. It knows nothing of presets; the window sets what its button and Return do. Escape in the
+// name field closes the call-out box that holds the panel. Message thread only.
 class SavePanel : public juce::Component
 {
 public:

@@ -187,7 +187,7 @@ juce::StringArray BoomwrightProcessor::getFactoryClickNames()
     juce::StringArray names;
     for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
     {
-        const juce::String fileName (juce::CharPointer_UTF8 (BinaryData::originalFilenames[i]));
+        const juce::String fileName { juce::CharPointer_UTF8 (BinaryData::originalFilenames[i]) };
         if (fileName.endsWithIgnoreCase (".wav"))
             names.add (fileName.dropLastCharacters (4));
     }

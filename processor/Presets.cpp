@@ -12,10 +12,11 @@ const char* const startPresetName = "default";
 
 // A preset name can arrive from a host's project ("presetName"), so it may not lead out of the preset
 // folders: no absolute path, no drive prefix, and no empty, "." or ".." component between separators
-// of either kind (a backslash separates on Windows).
+// of either kind (a backslash separates on Windows). A leading "~" is part of a name: the list shows
+// such files, so the framework's reading of it as the home folder does not apply.
 bool staysInsidePresetFolders (const juce::String& name)
 {
-    if (name.isEmpty() || juce::File::isAbsolutePath (name))
+    if (name.isEmpty() || name[0] == '/' || name[0] == '\\')
         return false;
 
     if (name.length() >= 2 && juce::CharacterFunctions::isLetter (name[0]) && name[1] == ':')
@@ -49,13 +50,16 @@ juce::File BoomwrightProcessor::getPresetFile (const juce::String& name)
     if (! staysInsidePresetFolders (name))
         return {};
 
-    const auto fileName = name + presetExtension;
-    const auto userFile = getUserPresetFolder().getChildFile (fileName);
-    if (userFile.existsAsFile())
-        return userFile;
-
-    const auto factoryFile = getFactoryPresetFolder().getChildFile (fileName);
-    return factoryFile.existsAsFile() ? factoryFile : userFile;
+    // Found the way getPresetNames lists them, so that every listed name loads (an extension in any
+    // letter case included); a name listed nowhere stands for the user file a save would write.
+    const auto userFolder = getUserPresetFolder();
+    for (const auto& folder : { userFolder, getFactoryPresetFolder() })
+    {
+        const auto listed = findFileByRelativeName (folder, presetWildcard, name);
+        if (listed != juce::File())
+            return listed;
+    }
+    return fileBelow (userFolder, name + presetExtension);
 }
 
 bool BoomwrightProcessor::loadPreset (const juce::String& name)
@@ -105,7 +109,12 @@ bool BoomwrightProcessor::savePreset (const juce::String& name)
     xml->setAttribute (StateKeys::presetName, newName);
     xml->removeAttribute (StateKeys::guiScale);
 
-    const auto file = getUserPresetFolder().getChildFile (newName + presetExtension);
+    // A listed user preset of this name is replaced in place, whatever its extension's letter case, so
+    // that the name keeps standing for one file.
+    const auto userFolder = getUserPresetFolder();
+    auto file = findFileByRelativeName (userFolder, presetWildcard, newName);
+    if (file == juce::File())
+        file = fileBelow (userFolder, newName + presetExtension);
     file.getParentDirectory().createDirectory();
     juce::MemoryOutputStream text;
     xml->writeTo (text);

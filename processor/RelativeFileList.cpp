@@ -121,3 +121,23 @@ juce::StringArray listFilesRelative (const juce::File& folder, const juce::Strin
     names.sort (true);
     return names;
 }
+
+juce::File findFileByRelativeName (const juce::File& folder, const juce::String& wildcard, const juce::String& name)
+{
+    juce::File match;
+    forEachFileBelow (folder, wildcard,
+                      [&] (const juce::File& file)
+                      {
+                          if (relativeNameOf (file, folder) != name)
+                              return true;
+                          match = file;
+                          return false;
+                      });
+    return match;
+}
+
+juce::File fileBelow (const juce::File& folder, const juce::String& relativePath)
+{
+    const auto separator = juce::File::getSeparatorString();
+    return juce::File (folder.getFullPathName() + separator + relativePath.replace ("/", separator));
+}

@@ -35,3 +35,12 @@ juce::String nameWithoutExtension (const juce::String& fileName);
 // The relative names of every matching file below folder, sorted ignoring letter case (names that
 // differ only in case stand in no fixed order). A missing folder gives an empty list and is not created.
 juce::StringArray listFilesRelative (const juce::File& folder, const juce::String& wildcard);
+
+// The first file that forEachFileBelow visits whose relative name is name, so that every listed name
+// finds the file it was listed for whatever the letter case of its extension; an empty File when none.
+juce::File findFileByRelativeName (const juce::File& folder, const juce::String& wildcard, const juce::String& name);
+
+// The file a relative path (with "/" between levels) names below folder. Unlike the framework's
+// getChildFile, a leading "~" is an ordinary character here, not the home folder. The path must
+// already be known to stay inside folder (no empty, "." or ".." component, not absolute).
+juce::File fileBelow (const juce::File& folder, const juce::String& relativePath);

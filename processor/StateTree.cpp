@@ -82,9 +82,19 @@ bool rebuildImportedTop (BoomwrightProcessor& processor, const juce::File& kickF
     return true;
 }
 
+// After a restore whose click file exists but cannot be read, the click in use stays, and the tree
+// has to say so: otherwise the next save stores the unreadable file and reopening plays another click.
+// playingClickPath is the path the tree held for that click before the restore ("factory:" names
+// stay names; a user file's audio is embedded again, as any click change does).
+void describePlayingClick (BoomwrightProcessor& processor, const juce::String& playingClickPath)
+{
+    processor.parameterTree.state.removeProperty (StateKeys::importedTop, nullptr);
+    processor.setClickSample (processor.getCurrentClick(), playingClickPath);
+}
+
 // The five ways a stored click comes back, tried in this order; the first whose condition holds is
 // the one carried out.
-void restoreClick (BoomwrightProcessor& processor, const juce::ValueTree& state)
+void restoreClick (BoomwrightProcessor& processor, const juce::ValueTree& state, const juce::String& playingClickPath)
 {
     const auto importedTop = state[StateKeys::importedTop].toString();
     const auto path = state[StateKeys::clickSamplePath].toString();
@@ -109,7 +119,8 @@ void restoreClick (BoomwrightProcessor& processor, const juce::ValueTree& state)
         const auto kickFile = fileNamedBy (importedTop);
         if (isRegularFile (kickFile))
         {
-            rebuildImportedTop (processor, kickFile, state);
+            if (! rebuildImportedTop (processor, kickFile, state))
+                describePlayingClick (processor, playingClickPath);
             return;
         }
     }
@@ -126,7 +137,8 @@ void restoreClick (BoomwrightProcessor& processor, const juce::ValueTree& state)
         const auto clickFile = fileNamedBy (path);
         if (isRegularFile (clickFile))
         {
-            processor.loadClickFile (clickFile);
+            if (! processor.loadClickFile (clickFile))
+                describePlayingClick (processor, playingClickPath);
             return;
         }
     }
@@ -189,6 +201,7 @@ void BoomwrightProcessor::applyStateXml (const juce::XmlElement& xml)
         return juce::ValueTree::fromXml (renamed);
     }();
     replaceNonFiniteParameterValues (restored, parameterTree);
+    const auto playingClickPath = parameterTree.state[StateKeys::clickSamplePath].toString();
     parameterTree.replaceState (restored);
 
     // The restored curves are laid out for the restored Length: the update that the Length change
@@ -197,6 +210,6 @@ void BoomwrightProcessor::applyStateXml (const juce::XmlElement& xml)
     presetName = restored[StateKeys::presetName].toString();
 
     loadEnvelopesFromState (restored);
-    restoreClick (*this, restored);
+    restoreClick (*this, restored, playingClickPath);
     ++changeCounter;
 }

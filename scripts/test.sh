@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-debian-packages.sh
 bash scripts/check-format.sh
 bash scripts/build.sh
+# Our sources once more through Clang, compiled only, so that a second compiler's faults show too.
+bash scripts/compile-clang.sh
 
 bash scripts/run-tests.sh build
 

@@ -65,7 +65,7 @@ struct ShapeCase
     float amount, x, expected;
 };
 
-void PrintTo (const ShapeCase& c, std::ostream* os)
+static void PrintTo (const ShapeCase& c, std::ostream* os)
 {
     *os << "type " << c.type << " amount " << c.amount << " x " << c.x;
 }
@@ -133,7 +133,7 @@ struct PathCase
     bool exact; // expect the raw voice, untouched by the oversampler
 };
 
-void PrintTo (const PathCase& c, std::ostream* os)
+static void PrintTo (const PathCase& c, std::ostream* os)
 {
     *os << "type " << c.distType << " shape " << c.eqShape << " dist " << c.dist;
 }
@@ -216,7 +216,7 @@ struct TransparentCase
     float amount, dist, distGain;
 };
 
-void PrintTo (const TransparentCase& c, std::ostream* os)
+static void PrintTo (const TransparentCase& c, std::ostream* os)
 {
     *os << "type " << c.type << " dist " << c.dist;
 }
@@ -266,7 +266,7 @@ struct MixCase
     float distGain, dist, scale;
 };
 
-void PrintTo (const MixCase& c, std::ostream* os)
+static void PrintTo (const MixCase& c, std::ostream* os)
 {
     *os << "type " << c.type << " gain " << c.distGain << " dist " << c.dist;
 }
@@ -306,7 +306,7 @@ struct BandCase
     bool distorted;
 };
 
-void PrintTo (const BandCase& c, std::ostream* os)
+static void PrintTo (const BandCase& c, std::ostream* os)
 {
     *os << "HP " << c.hp << " LP " << c.lp;
 }
@@ -314,7 +314,7 @@ void PrintTo (const BandCase& c, std::ostream* os)
 class DistortionBand : public ::testing::TestWithParam<BandCase>
 {};
 
-std::vector<float> renderBand (float hp, float lp)
+static std::vector<float> renderBand (float hp, float lp)
 {
     auto p = oscillatorOnly();
     p.length = 1000.0f;
@@ -367,7 +367,7 @@ struct ToneCase
     double tolerance;
 };
 
-void PrintTo (const ToneCase& c, std::ostream* os)
+static void PrintTo (const ToneCase& c, std::ostream* os)
 {
     *os << "shape " << c.eqShape << " at " << c.hz << " Hz, rate " << c.rate;
 }
@@ -498,7 +498,7 @@ struct LowRateCase
     float eqShape;
 };
 
-void PrintTo (const LowRateCase& c, std::ostream* os)
+static void PrintTo (const LowRateCase& c, std::ostream* os)
 {
     *os << "shape " << c.eqShape << " at " << c.rate;
 }

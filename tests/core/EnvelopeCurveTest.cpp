@@ -64,7 +64,7 @@ struct WorkedValue
     float tolerance;
 };
 
-void PrintTo (const WorkedValue& w, std::ostream* os)
+static void PrintTo (const WorkedValue& w, std::ostream* os)
 {
     *os << w.curve << " at " << w.x;
 }

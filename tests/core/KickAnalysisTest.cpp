@@ -786,7 +786,7 @@ TEST (KickAnalysisBadInput, AnyBufferGivesAResultOrOneOfTheTexts)
                         v = random.nextFloat() * 2.0f - 1.0f;
                         break;
                     case 1:
-                        v = (float) std::sin (i * hz / 44100.0 * 6.283) * std::exp (-i / 8000.0f);
+                        v = (float) std::sin (i * hz / 44100.0 * 6.283) * std::exp ((float) -i / 8000.0f);
                         break;
                     case 2:
                         v = (random.nextInt (50) == 0) ? 1.0e30f * (random.nextFloat() - 0.5f) : 0.0f;

@@ -44,7 +44,7 @@ struct LatencyCase
     int declick;
 };
 
-void PrintTo (const LatencyCase& c, std::ostream* os)
+static void PrintTo (const LatencyCase& c, std::ostream* os)
 {
     *os << c.rate << " Hz";
 }
@@ -365,7 +365,7 @@ struct SilenceCase
     void (*apply) (KickParams&);
 };
 
-void PrintTo (const SilenceCase& c, std::ostream* os)
+static void PrintTo (const SilenceCase& c, std::ostream* os)
 {
     *os << c.name;
 }
@@ -552,7 +552,7 @@ struct BadInputCase
     void (*apply) (KickParams&);
 };
 
-void PrintTo (const BadInputCase& c, std::ostream* os)
+static void PrintTo (const BadInputCase& c, std::ostream* os)
 {
     *os << c.name;
 }

@@ -41,7 +41,7 @@ struct PitchCase
     double expectedHz;
 };
 
-void PrintTo (const PitchCase& c, std::ostream* os)
+static void PrintTo (const PitchCase& c, std::ostream* os)
 {
     *os << "keytrack " << c.keytrack << " note " << c.note << " offset " << c.pitchOffset;
 }
@@ -77,7 +77,7 @@ struct ClampCase
     double expectedHz;
 };
 
-void PrintTo (const ClampCase& c, std::ostream* os)
+static void PrintTo (const ClampCase& c, std::ostream* os)
 {
     *os << c.curveHz << " Hz at " << c.rate;
 }
@@ -127,7 +127,7 @@ struct HarmonicCase
     double expected[4]; // amplitudes at 1x..4x the fundamental (-1: above Nyquist, not measured)
 };
 
-void PrintTo (const HarmonicCase& c, std::ostream* os)
+static void PrintTo (const HarmonicCase& c, std::ostream* os)
 {
     *os << c.fundamental << " Hz, levels " << c.h2 << "/" << c.h3 << "/" << c.h4 << ", harm " << c.harm;
 }
@@ -222,7 +222,7 @@ struct ClickCase
     int count;
 };
 
-void PrintTo (const ClickCase& c, std::ostream* os)
+static void PrintTo (const ClickCase& c, std::ostream* os)
 {
     *os << "start " << c.start << " length " << c.length << " pitch " << c.pitch << " click " << c.clickRate
         << " Hz at " << c.rendererRate << " Hz";
@@ -278,13 +278,13 @@ TEST (VoiceClick, OutOfRangeWindowsReadSilenceOutsideTheSample)
     for (int j = 0; j < 500; ++j)
         ASSERT_EQ (early[(size_t) (66 + j)], 0.0f) << j;
     for (int j = 0; j < 1000; ++j)
-        ASSERT_NEAR (early[(size_t) (66 + 500 + j)], (j + 1) / 1000.0f, 1.0e-6f) << j;
+        ASSERT_NEAR (early[(size_t) (66 + 500 + j)], (float) (j + 1) / 1000.0f, 1.0e-6f) << j;
 
     p.clickStart = 0.0f;
     p.clickLength = 2.0f; // window 0 .. 2000
     const auto late = renderNote (p, steadyCurves (100.0f), 44100.0, 3000, 36, 127, makeRampClick (1000, 44100.0));
     for (int j = 0; j < 1000; ++j)
-        ASSERT_NEAR (late[(size_t) (66 + j)], (j + 1) / 1000.0f, 1.0e-6f) << j;
+        ASSERT_NEAR (late[(size_t) (66 + j)], (float) (j + 1) / 1000.0f, 1.0e-6f) << j;
     for (size_t i = 66 + 1000; i < late.size(); ++i)
         ASSERT_EQ (late[i], 0.0f) << i;
 }
@@ -372,7 +372,7 @@ struct ClickFilterCase
     bool dcPasses, nyquistPasses;
 };
 
-void PrintTo (const ClickFilterCase& c, std::ostream* os)
+static void PrintTo (const ClickFilterCase& c, std::ostream* os)
 {
     *os << "HP " << c.hp << " LP " << c.lp;
 }
@@ -423,7 +423,7 @@ struct VelocityCase
     int velocity;
 };
 
-void PrintTo (const VelocityCase& c, std::ostream* os)
+static void PrintTo (const VelocityCase& c, std::ostream* os)
 {
     *os << "amount " << c.amount << " velocity " << c.velocity;
 }
@@ -532,7 +532,7 @@ TEST (Voice, FollowsEveryCurveExactlyAsValueAtEvaluatesIt)
     curves.pitch.points.clear();
     for (int i = 0; i < 150; ++i)
     {
-        const float t = i / 149.0f;
+        const float t = (float) i / 149.0f;
         CurvePoint pt { t, 40.0f + 900.0f * std::exp (-6.0f * t) + 30.0f * (i % 3), (i % 5) * 0.4f - 0.8f };
         pt.lock = (i % 10 == 5);
         pt.lp = 0.1f * (i % 7);
@@ -596,7 +596,7 @@ struct LockCase
     float lp1, lp2;
 };
 
-void PrintTo (const LockCase& c, std::ostream* os)
+static void PrintTo (const LockCase& c, std::ostream* os)
 {
     *os << "phases " << c.lp1 << ", " << c.lp2;
 }

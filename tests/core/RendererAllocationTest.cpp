@@ -85,7 +85,7 @@ struct Tally
     bool operator== (const Tally& other) const { return allocations == other.allocations && frees == other.frees; }
 };
 
-void PrintTo (const Tally& t, std::ostream* os)
+static void PrintTo (const Tally& t, std::ostream* os)
 {
     *os << t.allocations << " allocations, " << t.frees << " frees";
 }
@@ -177,7 +177,7 @@ struct AllocationCase
     bool everything;
 };
 
-void PrintTo (const AllocationCase& c, std::ostream* os)
+static void PrintTo (const AllocationCase& c, std::ostream* os)
 {
     *os << c.name << " at " << c.rate;
 }

@@ -140,7 +140,7 @@ TEST_F (EnvelopeEditorPaint, ZoomReadoutAndScrollbarShowOnlyWhileZoomedIn)
 {
     showCurve (1, makeConstantCurve (0.5f));
     const juce::Rectangle<int> readout (936 - 360, 1, 360, 12);
-    const auto countInk = [this] (const juce::Image& image, juce::Rectangle<int> area)
+    const auto countInk = [] (const juce::Image& image, juce::Rectangle<int> area)
     {
         int ink = 0;
         for (int y = area.getY(); y < area.getBottom(); ++y)

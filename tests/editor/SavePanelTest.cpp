@@ -1,5 +1,5 @@
 // The save panel: its layout, what confirming it saves, that it stays open when nothing was saved,
-// and that it never calls into a window that has closed.
+// that Escape closes it, and that it never calls into a window that has closed.
 
 #include "SavePanel.h"
 #include "EditorTestSupport.h"
@@ -138,6 +138,29 @@ TEST_F (SavePanelWindow, PanelClosesOnlyWhenThePresetWasWritten)
     EXPECT_FALSE (panelShowing());
     EXPECT_EQ (processor.presetName, "Fine");
     EXPECT_EQ (userPresetFiles(), juce::StringArray ({ "Fine" }));
+}
+
+TEST_F (SavePanelWindow, EscapeInTheNameFieldClosesThePanelAndSavesNothing)
+{
+    processor.presetName = "Keep";
+    auto& window = openWindow();
+    window.addToDesktop (0);
+    window.setVisible (true);
+    window.showSavePanel();
+    auto* panel = openPanel();
+    ASSERT_NE (panel, nullptr);
+    panel->nameEditor.setText ("Typed Name", false);
+
+    // Delivered as the box's window delivers a key: to the focused name field, then up its parents.
+    ASSERT_TRUE (panel->nameEditor.hasKeyboardFocus (false));
+    auto* peer = window.savePanelBox->getPeer();
+    ASSERT_NE (peer, nullptr);
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    runMessageLoop();
+
+    EXPECT_FALSE (panelShowing());
+    EXPECT_TRUE (userPresetFiles().isEmpty());
+    EXPECT_EQ (processor.presetName, "Keep");
 }
 
 TEST_F (SavePanelWindow, PanelLeftOpenWhenTheWindowClosesDoesNothing)

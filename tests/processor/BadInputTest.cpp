@@ -158,7 +158,7 @@ struct HostileRateCase
     double rate;
 };
 
-void PrintTo (const HostileRateCase& c, std::ostream* os)
+static void PrintTo (const HostileRateCase& c, std::ostream* os)
 {
     *os << c.name;
 }

@@ -3,6 +3,7 @@
 #include "LimitedChildProcess.h"
 #include "ParameterIDs.h"
 #include "ProcessorTestSupport.h"
+#include "RelativeFileList.h"
 #include "StateKeys.h"
 #include "StateTestSupport.h"
 
@@ -26,17 +27,23 @@ juce::File factoryFolder()
     return processorTestSupport::commonMakerFolder().getChildFile ("Thudmill");
 }
 
-// A preset file as the system writes it, told apart by its output gain.
-juce::File writePreset (const juce::File& folder, const juce::String& name, float outGain)
+// A preset file as the system writes it, told apart by its output gain. The path is joined by hand:
+// the framework's getChildFile would take a leading "~" for the home folder.
+juce::File writePresetFile (const juce::File& folder, const juce::String& fileName, float outGain)
 {
     BoomwrightProcessor source;
     processorTestSupport::setParameter (source, ParameterIDs::outGain, outGain);
     auto xml = source.createStateXml();
-    xml->setAttribute (StateKeys::presetName, name);
-    const auto file = folder.getChildFile (name + ".bwpreset");
+    xml->setAttribute (StateKeys::presetName, fileName);
+    const juce::File file (folder.getFullPathName() + "/" + fileName);
     file.getParentDirectory().createDirectory();
     EXPECT_TRUE (xml->writeTo (file));
     return file;
+}
+
+juce::File writePreset (const juce::File& folder, const juce::String& name, float outGain)
+{
+    return writePresetFile (folder, name + ".bwpreset", outGain);
 }
 
 juce::File writeText (const juce::File& folder, const juce::String& name, const std::string& text)
@@ -145,6 +152,60 @@ TEST_F (Presets, UserPresetsHideFactoryPresetsOfExactlyTheSameName)
     EXPECT_EQ (processor.getKickParams().outGain, -10.0f);
     ASSERT_TRUE (processor.loadPreset ("Drums/Snare Kick"));
     EXPECT_EQ (processor.getKickParams().outGain, -22.0f);
+}
+
+TEST_F (Presets, EveryListedNameLoads)
+{
+    // Files the list shows under names that a lookup by file name would miss: an extension in another
+    // letter case, and a leading "~", which the framework reads as the home folder.
+    struct Listed
+    {
+        const char* fileName;
+        bool inFactoryFolder;
+        const char* name;
+        float outGain;
+    };
+    const Listed files[] = { { "Upper.BWPRESET", false, "Upper", -11.0f },
+                             { "~Draft.bwpreset", false, "~Draft", -12.0f },
+                             { "Drums/~Low.BwPreset", true, "Drums/~Low", -13.0f },
+                             { "Kick.bwpreset", false, "Kick", -14.0f } };
+    for (const auto& file : files)
+        writePresetFile (file.inFactoryFolder ? factoryFolder() : userFolder(), file.fileName, file.outGain);
+
+    EXPECT_EQ (BoomwrightProcessor::getPresetNames(), juce::StringArray ({ "Drums/~Low", "Kick", "Upper", "~Draft" }));
+
+    BoomwrightProcessor processor;
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE (file.name);
+        ASSERT_TRUE (processor.loadPreset (file.name));
+        EXPECT_EQ (processor.getKickParams().outGain, file.outGain);
+        EXPECT_EQ (processor.presetName, file.name);
+    }
+}
+
+TEST_F (Presets, SaveKeepsALeadingTildeInsideTheFolderAndReplacesTheListedFile)
+{
+    const auto upper = writePresetFile (userFolder(), "Upper.BWPRESET", -11.0f);
+    BoomwrightProcessor processor;
+    processorTestSupport::setParameter (processor, ParameterIDs::outGain, -7.0f);
+
+    ASSERT_TRUE (processor.savePreset ("~Draft2"));
+    ASSERT_TRUE (processor.savePreset ("~/Inside"));
+    ASSERT_TRUE (processor.savePreset ("Upper"));
+    EXPECT_EQ (processor.presetName, "Upper");
+
+    // One file per name, all of them inside the user folder.
+    EXPECT_EQ (BoomwrightProcessor::getPresetNames(), juce::StringArray ({ "Upper", "~/Inside", "~Draft2" }));
+    EXPECT_EQ (listFilesRelative (userFolder(), "*"), juce::StringArray ({ "Upper", "~/Inside", "~Draft2" }));
+    EXPECT_EQ (BoomwrightProcessor::getPresetFile ("Upper"), upper);
+
+    BoomwrightProcessor other;
+    for (const auto* name : { "~Draft2", "~/Inside", "Upper" })
+    {
+        ASSERT_TRUE (other.loadPreset (name)) << name;
+        EXPECT_EQ (other.getKickParams().outGain, -7.0f) << name;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -364,8 +425,8 @@ TEST_P (HostileNames, AreRefusedBeforeAnythingChanges)
 
 INSTANTIATE_TEST_SUITE_P (Names, HostileNames,
                           ::testing::Values ("../outside", "..\\outside", "a/../../outside", "a\\..\\..\\outside",
-                                             "./Kick", "a//b", "a/", "/a/b", "/tmp/thudmill-hostile", "~/outside",
-                                             "C:\\outside", "C:outside", ".", "..", "a/./b", "\\\\server\\share"));
+                                             "./Kick", "a//b", "a/", "/a/b", "/tmp/thudmill-hostile", "C:\\outside",
+                                             "C:outside", ".", "..", "a/./b", "\\\\server\\share"));
 
 TEST_F (Presets, HostileFilesAreRefusedWithinBoundedMemoryAndTime)
 {

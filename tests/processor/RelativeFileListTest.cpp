@@ -55,6 +55,28 @@ TEST_F (RelativeFileList, SortedIgnoringLetterCase)
     EXPECT_EQ (listFilesRelative (root, "*.wav"), juce::StringArray ({ "a", "B", "beta", "c", "Zed/x" }));
 }
 
+TEST_F (RelativeFileList, EveryListedNameLeadsBackToItsFile)
+{
+    make ({ "Upper.WAV", "Kick.v2/hard.flac", "Sub/~Low.wav" });
+    // Joined by hand: the framework's getChildFile takes a leading "~" for the home folder.
+    const juce::File top (root.getFullPathName() + "/~Top.wav");
+    ASSERT_TRUE (top.create());
+
+    const auto names = listFilesRelative (root, "*.wav;*.flac");
+    ASSERT_EQ (names.size(), 4);
+    for (const auto& name : names)
+    {
+        const auto file = findFileByRelativeName (root, "*.wav;*.flac", name);
+        EXPECT_TRUE (file.existsAsFile()) << name;
+        EXPECT_EQ (relativeNameOf (file, root), name);
+    }
+    EXPECT_EQ (findFileByRelativeName (root, "*.wav", "upper"), juce::File()) << "names compare exactly";
+    EXPECT_EQ (findFileByRelativeName (root, "*.flac", "Upper"), juce::File()) << "only matching files count";
+
+    EXPECT_EQ (fileBelow (root, "~Top.wav"), top);
+    EXPECT_EQ (fileBelow (root, "Sub/~Low.wav"), juce::File (root.getFullPathName() + "/Sub/~Low.wav"));
+}
+
 TEST_F (RelativeFileList, FoldersAreNotListed)
 {
     make ({ "Folder.wav/inner.wav" });

@@ -322,6 +322,127 @@ TEST_F (StateTree, PathsThatAreNoRegularFilesAreNeverOpened)
 }
 
 // ---------------------------------------------------------------------------------------------
+// A click file that exists but cannot be read
+
+enum class PlayingClick
+{
+    builtIn,
+    factory,
+    userFile,
+    importedTop
+};
+
+struct UnreadableFileCase
+{
+    const char* name;
+    const char* key;       // the key that names the unreadable file
+    const char* clickData; // what the state embeds beside it: nothing, or text that is no click
+    PlayingClick playing;
+    bool throughPreset; // loaded, saved and loaded again as presets instead of state blocks
+};
+
+void PrintTo (const UnreadableFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnreadableClickFile
+    : public StateTree
+    , public ::testing::WithParamInterface<UnreadableFileCase>
+{};
+
+TEST_P (UnreadableClickFile, LeavesTheClickInUseInTheTreeSoThatItIsSaved)
+{
+    const auto& param = GetParam();
+
+    // Bytes no audio reader takes, under a name that promises audio.
+    juce::MemoryBlock garbage;
+    for (int i = 0; i < 64; ++i)
+        garbage.append ("\x7f\x01", (size_t) (i % 2 + 1));
+    const auto broken = elsewhere.getChildFile ("broken.wav");
+    ASSERT_TRUE (broken.replaceWithData (garbage.getData(), garbage.getSize()));
+
+    BoomwrightProcessor processor;
+    juce::String pathOfPlayingClick;
+    if (param.playing == PlayingClick::factory)
+    {
+        ASSERT_TRUE (processor.loadFactoryClick ("Click 5"));
+        pathOfPlayingClick = "factory:Click 5";
+    }
+    else if (param.playing == PlayingClick::userFile)
+    {
+        const auto file = writeLoudClick();
+        ASSERT_TRUE (processor.loadClickFile (file));
+        pathOfPlayingClick = file.getFullPathName();
+    }
+    else if (param.playing == PlayingClick::importedTop)
+    {
+        analysisTestSignals::KickShape shape;
+        shape.sampleRate = 48000.0;
+        shape.clickLevel = 0.4;
+        const auto kick = analysisTestSignals::makeKick (shape);
+        const auto kickFile = elsewhere.getChildFile ("Big Kick.wav");
+        writeAudioFile (
+            kickFile, 48000.0,
+            { std::vector<float> (kick.getReadPointer (0), kick.getReadPointer (0) + kick.getNumSamples()) });
+        ASSERT_EQ (processor.importKick (kickFile, AnalysisOptions {}), juce::String());
+    }
+    const auto playing = processor.getCurrentClick();
+
+    const auto state =
+        stateWith ({ { param.key, broken.getFullPathName() }, { StateKeys::clickData, param.clickData } });
+    BoomwrightProcessor reopened;
+    if (param.throughPreset)
+    {
+        ASSERT_TRUE (
+            state.createXml()->writeTo (BoomwrightProcessor::getUserPresetFolder().getChildFile ("Broken.bwpreset")));
+        ASSERT_TRUE (processor.loadPreset ("Broken"));
+        ASSERT_TRUE (processor.savePreset ("Saved"));
+        ASSERT_TRUE (reopened.loadPreset ("Saved"));
+    }
+    else
+    {
+        apply (processor, state);
+        restore (reopened, saved (processor));
+    }
+
+    // The click stays, and the tree says which it is: by name where it can be found again by name,
+    // embedded otherwise, and never the file that could not be read.
+    EXPECT_EQ (processor.getCurrentClick(), playing);
+    EXPECT_EQ (text (processor, StateKeys::clickSamplePath), pathOfPlayingClick);
+    EXPECT_FALSE (processor.parameterTree.state.hasProperty (StateKeys::importedTop));
+    const bool embedded = param.playing == PlayingClick::userFile || param.playing == PlayingClick::importedTop;
+    EXPECT_EQ (processor.parameterTree.state.hasProperty (StateKeys::clickData), embedded);
+    EXPECT_EQ (reopened.getClickName(), processor.getClickName());
+
+    const auto kickBefore = renderKick (processor, 24000);
+    const auto kickAfter = renderKick (reopened, 24000);
+    ASSERT_GT (processorTestSupport::peakOf (kickBefore), 0.1f);
+    for (size_t i = 0; i < kickBefore.size(); ++i)
+        ASSERT_NEAR (kickAfter[i], kickBefore[i], 1.0e-3f) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, UnreadableClickFile,
+    ::testing::Values (UnreadableFileCase { "ImportedTopOverAUserFile", StateKeys::importedTop, "",
+                                            PlayingClick::userFile, false },
+                       UnreadableFileCase { "ImportedTopOverAFactoryClick", StateKeys::importedTop, "not*base64",
+                                            PlayingClick::factory, false },
+                       UnreadableFileCase { "ImportedTopOverTheBuiltInClick", StateKeys::importedTop, "",
+                                            PlayingClick::builtIn, false },
+                       UnreadableFileCase { "ClickPathOverAnImportedTop", StateKeys::clickSamplePath, "not*base64",
+                                            PlayingClick::importedTop, false },
+                       UnreadableFileCase { "ClickPathOverAFactoryClick", StateKeys::clickSamplePath, "",
+                                            PlayingClick::factory, false },
+                       UnreadableFileCase { "ClickPathOverTheBuiltInClick", StateKeys::clickSamplePath, "",
+                                            PlayingClick::builtIn, false },
+                       UnreadableFileCase { "PresetImportedTopOverAFactoryClick", StateKeys::importedTop, "",
+                                            PlayingClick::factory, true },
+                       UnreadableFileCase { "PresetClickPathOverAUserFile", StateKeys::clickSamplePath, "",
+                                            PlayingClick::userFile, true }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+// ---------------------------------------------------------------------------------------------
 // Curves
 
 TEST_F (StateTree, MissingCurvesTakeTheirFallbacks)

@@ -91,6 +91,8 @@ extern "C"
     void* __libc_realloc (void*, std::size_t);
     void* __libc_memalign (std::size_t, std::size_t);
     void __libc_free (void*);
+    // Declared by <malloc.h>, which is not included here.
+    void* memalign (std::size_t, std::size_t) noexcept;
 
     void* malloc (std::size_t size) noexcept
     {
@@ -272,6 +274,14 @@ void operator delete[] (void* p) noexcept
 {
     countedDelete (p);
 }
+#if ! defined(__cpp_sized_deallocation)
+// <new> declares the sized forms only when sized deallocation is switched on (Clang's default is off).
+void operator delete (void* p, std::size_t) noexcept;
+void operator delete[] (void* p, std::size_t) noexcept;
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept;
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept;
+#endif
+
 void operator delete (void* p, std::size_t) noexcept
 {
     countedDelete (p);
