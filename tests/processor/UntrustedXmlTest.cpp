@@ -86,7 +86,6 @@ INSTANTIATE_TEST_SUITE_P (
             true },
         TextCase { "CommentsTextAndCdata", "<!-- c --><S>\r\n  text &lt; <![CDATA[<x>]]><?pi x?><!-- <a> --></S  >",
                    true },
-        TextCase { "InstructionFollowedByText", "<S><?x?>y</S>", true },
         TextCase { "CommentAndInstructionAfterTheRoot", "<S/>\n<!-- c --><?pi?>\n", true },
         TextCase { "QuotesOfTheOtherKindInsideAValue", "<S a=\"it's\" b='say \"hi\"'/>", true },
         TextCase { "Depth64", nested (64), true }, TextCase { "Depth65", nested (65), false },
@@ -100,7 +99,6 @@ INSTANTIATE_TEST_SUITE_P (
         TextCase { "DoctypeInsideTheContent", "<S><!DOCTYPE x></S>", false },
         TextCase { "UndeclaredEntity", "<S>&foo;</S>", false },
         TextCase { "WhatFollowsTheRoot", "<S/><unclosed", false },
-        TextCase { "InstructionAndTextWithoutEndTag", "<S>x<?x?>y", false },
         TextCase { "CommentInsideATag", "<S <!-- /> -->>", false }, TextCase { "UnquotedAttribute", "<S a=1/>", false },
         TextCase { "AttributeWithoutValue", "<S a/>", false }, TextCase { "UnterminatedValue", "<S a=\"1/>", false },
         TextCase { "LessThanInAValue", "<S a=\"<\"/>", false },
@@ -135,7 +133,7 @@ TEST (UntrustedXml, ReadsTextAsTheFrameworksParserDoes)
 
 TEST (UntrustedXml, InstructionFollowedByTextParsesAtOnce)
 {
-    // The framework's parser never returns on these texts.
+    // The framework's parser never returns on these texts (so they are not in the table above).
     const auto outcome = testSupport::runInLimitedChildProcess (
         []
         {
