@@ -1,4 +1,5 @@
 #include "EnvelopeSet.h"
+#include "StoredNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,14 +26,14 @@ juce::ValueTree EnvelopeCurve::writeCurve (const juce::Identifier& type) const
     return node;
 }
 
-// A stored number, 0 when absent. Non-finite text ("nan", "inf") also reads as 0: a NaN time
-// would break the ordering the sort and every evaluation rely on. A number beyond float range is
-// held at its edge, since narrowing it would be undefined.
+// A stored number, 0 when absent. Text that is not a finite number ("nan", "inf", "1e9999999999")
+// also reads as 0: a NaN time would break the ordering the sort and every evaluation rely on. A
+// number beyond float range is held at its edge, since narrowing it would be undefined.
 static float readNumber (const juce::ValueTree& node, const juce::Identifier& key)
 {
     constexpr double largest = std::numeric_limits<float>::max();
-    const auto value = (double) node.getProperty (key, 0.0);
-    return std::isfinite (value) ? (float) std::clamp (value, -largest, largest) : 0.0f;
+    const auto value = readStoredNumber (node.getProperty (key)).value_or (0.0);
+    return (float) std::clamp (value, -largest, largest);
 }
 
 EnvelopeCurve readCurve (const juce::ValueTree& node, const EnvelopeCurve& defaultCurve)

@@ -6,6 +6,7 @@
 #include "EditorSettings.h"
 #include "ParameterIDs.h"
 #include "StateKeys.h"
+#include "StoredNumber.h"
 
 #include <cmath>
 
@@ -257,9 +258,7 @@ void BoomwrightEditor::selectTab (int index)
 float BoomwrightEditor::findRestoredScale() const
 {
     // A stored value that is not a finite number counts as absent, like a missing one.
-    double scale = (double) processorRef.parameterTree.state.getProperty (StateKeys::guiScale, 0.0);
-    if (! std::isfinite (scale))
-        scale = 0.0;
+    double scale = readStoredNumber (processorRef.parameterTree.state.getProperty (StateKeys::guiScale)).value_or (0.0);
     if (scale <= 0.0)
         scale = readSettingsScale().value_or (1.0);
     return (float) juce::jlimit ((double) minInterfaceScale, (double) maxInterfaceScale, scale);

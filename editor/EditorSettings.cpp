@@ -2,6 +2,8 @@
 
 #include "AtomicFileWrite.h"
 #include "SpecialFolders.h"
+#include "StoredNumber.h"
+#include "UntrustedXml.h"
 
 #include <cmath>
 
@@ -16,20 +18,18 @@ constexpr const char* scaleKey = "guiScale";
 // A few values fit in far less; anything bigger is not ours.
 constexpr juce::int64 maxFileBytes = 1 << 20;
 
-// The file's XML, parsed from its text: parsing straight from the file would let the file pull in
-// other files through an external DTD.
+// The file's XML when its root is ours. The file comes from outside like a preset, so it is read the
+// same way: the framework's parser would pull in other files through a DOCTYPE, read past the end of
+// text cut inside a UTF-8 sequence, or never return.
 std::unique_ptr<juce::XmlElement> readSettingsXml (const juce::File& file)
 {
-    if (file == juce::File() || ! file.existsAsFile() || file.getSize() > maxFileBytes)
+    if (file == juce::File())
         return nullptr;
 
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
+    auto xml = parseUntrustedXmlFile (file, maxFileBytes);
+    if (xml == nullptr || ! xml->hasTagName (rootTag))
         return nullptr;
-
-    juce::MemoryBlock bytes;
-    stream.readIntoMemoryBlock (bytes, (ssize_t) maxFileBytes);
-    return juce::parseXMLIfTagMatches (bytes.toString(), rootTag);
+    return xml;
 }
 
 // The element that holds the key; the framework's reader lets a later duplicate win.
@@ -61,10 +61,7 @@ std::optional<double> readSettingsScale()
     if (element == nullptr)
         return std::nullopt;
 
-    const double value = element->getStringAttribute (valueAttribute).getDoubleValue();
-    if (! std::isfinite (value))
-        return std::nullopt;
-    return value;
+    return readStoredNumber (element->getStringAttribute (valueAttribute));
 }
 
 void writeSettingsScale (double scale)

@@ -48,9 +48,9 @@ juce::File fileNamedBy (const juce::String& path)
 // One preset: its report line.
 juce::String reembed (const juce::File& file, const juce::String& rel)
 {
-    // Parsed from its text: the framework's file parser would follow a DOCTYPE to any file.
+    // Parsed as outside text, never by the framework's parser.
     const auto xml = parseUntrustedXmlFile (file);
-    if (xml == nullptr)
+    if (xml == nullptr || holdsText (*xml))
         return SelfTestPrefix::fail + rel + ": geen geldige preset\n";
 
     const auto importedTop = xml->getStringAttribute (StateKeys::importedTop);

@@ -68,11 +68,12 @@ bool BoomwrightProcessor::loadPreset (const juce::String& name)
     if (! staysInsidePresetFolders (name))
         return false;
 
-    // Parsed from its text: the framework's file parser would follow a DOCTYPE to any file.
+    // Parsed as outside text, never by the framework's parser.
     const auto xml = parseUntrustedXmlFile (getPresetFile (name));
 
     // A file that is not a state changes nothing, like one that does not parse.
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parameterTree.state.getType().toString()))
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parameterTree.state.getType().toString()) ||
+        holdsText (*xml))
         return false;
 
     pushUndo();

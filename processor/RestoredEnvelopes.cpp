@@ -1,5 +1,6 @@
 #include "RestoredEnvelopes.h"
 #include "StateKeys.h"
+#include "StoredNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +8,14 @@
 namespace
 {
 // True when every stored pitch value is a finite number of plausible size. Checked on the stored
-// numbers themselves: reading them as floats would already have turned "nan" into 0.
+// numbers themselves: reading them as floats would already have turned "nan" into 0. A missing value
+// reads as 0, as the curve reader reads it.
 bool holdsPlausiblePitches (const juce::ValueTree& node)
 {
     for (const auto& point : node)
     {
-        const auto value = (double) point.getProperty ("v", 0.0);
-        if (! std::isfinite (value) || std::abs (value) > maxRestoredPitchHz)
+        const auto value = readStoredNumber (point.getProperty ("v", 0.0));
+        if (! value.has_value() || std::abs (*value) > maxRestoredPitchHz)
             return false;
     }
     return true;

@@ -32,9 +32,10 @@ void BoomwrightProcessor::setStateInformation (const void* data, int sizeInBytes
         return;
 
     // A length word larger than the block is cut at the block's end. The framework's own reader would
-    // hand its parser text that may stop inside a UTF-8 sequence or nest deep enough to overflow the
-    // stack; this one checks the text first.
+    // hand the text to the framework's parser; this one parses it as outside text. A text that holds
+    // text content is no state the system writes.
     const auto available = sizeInBytes - stateBlockHeaderBytes;
-    if (auto xml = parseUntrustedXml (bytes + stateBlockHeaderBytes, (size_t) std::min (available, textLength)))
+    const auto xml = parseUntrustedXml (bytes + stateBlockHeaderBytes, (size_t) std::min (available, textLength));
+    if (xml != nullptr && ! holdsText (*xml))
         applyStateXml (*xml);
 }

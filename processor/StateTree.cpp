@@ -4,6 +4,7 @@
 #include "RegularFile.h"
 #include "RestoredEnvelopes.h"
 #include "StateKeys.h"
+#include "StoredNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,15 +23,14 @@ constexpr float reimportMaxSeconds = 3.0f;
 // A stored number, or fallback when it is missing or not a finite number within float range.
 double readFiniteNumber (const juce::ValueTree& state, const juce::Identifier& key, double fallback)
 {
-    if (! state.hasProperty (key))
-        return fallback;
-
-    const auto value = (double) state[key];
-    return std::isfinite (value) && std::abs (value) <= std::numeric_limits<float>::max() ? value : fallback;
+    const auto value = readStoredNumber (state[key]);
+    return value.has_value() && std::abs (*value) <= std::numeric_limits<float>::max() ? *value : fallback;
 }
 
 // A parameter value that is not a finite float would be written as text through undefined behaviour,
-// or played: it becomes the parameter's default, both when saving and when restoring.
+// or played: it becomes the parameter's default, both when saving and when restoring. Text the
+// framework's number reader would overflow on ("1e9999999999") is replaced here, before the
+// framework's restore reads it.
 void replaceNonFiniteParameterValues (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
 {
     for (auto child : state)
@@ -42,8 +42,8 @@ void replaceNonFiniteParameterValues (juce::ValueTree& state, juce::AudioProcess
         if (parameter == nullptr)
             continue;
 
-        const auto value = (double) child[parameterValueKey];
-        if (! std::isfinite (value) || std::abs (value) > std::numeric_limits<float>::max())
+        const auto value = readStoredNumber (child[parameterValueKey]);
+        if (! value.has_value() || std::abs (*value) > std::numeric_limits<float>::max())
             child.setProperty (parameterValueKey, (double) parameter->convertFrom0to1 (parameter->getDefaultValue()),
                                nullptr);
     }
@@ -104,7 +104,10 @@ void restoreClick (BoomwrightProcessor& processor, const juce::ValueTree& state,
     // Embedded audio needs no file. The tree keeps its click keys as they were restored.
     if (! isFactoryPath && data.isNotEmpty())
     {
-        const double scale = state.hasProperty (StateKeys::clickScale) ? (double) state[StateKeys::clickScale] : 1.0;
+        const double scale =
+            state.hasProperty (StateKeys::clickScale)
+                ? readStoredNumber (state[StateKeys::clickScale]).value_or (std::numeric_limits<double>::quiet_NaN())
+                : 1.0;
         if (auto click = decodeEmbeddedClick (data, scale, state[StateKeys::clickName].toString()))
         {
             processor.currentClickName = click->name;

@@ -1,324 +1,210 @@
 #include "UntrustedXml.h"
 #include "RegularFile.h"
 
+#include <expat.h>
+
 #include <cstring>
 #include <limits>
-#include <string_view>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
 namespace
 {
-// The framework's parser treats these ASCII characters as white space.
-bool isSpace (unsigned char c)
-{
-    return c == ' ' || (c >= 9 && c <= 13);
-}
-
-// The ASCII characters the framework's parser takes into a name. A name with other characters is
-// refused rather than guessed at.
-bool isNameByte (unsigned char c)
+// The characters the framework takes into a name. expat takes more; a name the framework's element
+// tree would not hold is refused rather than guessed at.
+bool isFrameworkNameByte (unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
            c == ':' || c == '.';
 }
 
-bool isHexDigit (unsigned char c)
+bool isFrameworkName (const XML_Char* name)
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (*name == 0)
+        return false;
+    for (; *name != 0; ++name)
+        if (! isFrameworkNameByte ((unsigned char) *name))
+            return false;
+    return true;
 }
 
-// A forward scan that never looks past its end.
-class XmlScanner
+bool isXmlSpace (XML_Char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+juce::String fromUtf8 (const XML_Char* text, size_t numBytes)
+{
+    return juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + numBytes));
+}
+
+// Builds the element tree from expat's events. Each open element collects its finished children in a
+// vector and takes them when it closes, since the element's own list appends by walking to its end.
+class TreeBuilder
 {
 public:
-    XmlScanner (const char* textIn, size_t sizeIn) :
-        text (reinterpret_cast<const unsigned char*> (textIn)), size (sizeIn)
-    {}
-
-    bool scanDocument (int maxDepth)
+    explicit TreeBuilder (XML_Parser parserIn) : parser (parserIn)
     {
-        if (! skipMarkupOutsideElements())
-            return false;
+        XML_SetUserData (parser, this);
+        XML_SetElementHandler (parser, onStart, onEnd);
+        XML_SetCharacterDataHandler (parser, onText);
+        XML_SetCdataSectionHandler (parser, onCdataStart, onCdataEnd);
+        XML_SetProcessingInstructionHandler (parser, onInstruction);
 
-        if (! startsWith ("<") || startsWith ("<!") || startsWith ("</"))
-            return false;
+        // No document type, hence no entity declaration: nothing can point outside the text or
+        // expand into more text than it holds.
+        XML_SetStartDoctypeDeclHandler (parser, onDoctype);
+        XML_SetEntityDeclHandler (parser, onEntityDecl);
+        XML_SetParamEntityParsing (parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    }
 
-        // Start and end of each open element's name, innermost last.
-        std::vector<std::pair<size_t, size_t>> open;
-        open.reserve ((size_t) maxDepth);
-
-        for (;;)
-        {
-            bool selfClosing = false;
-            size_t nameStart = 0, nameEnd = 0;
-            if (! scanStartTag (nameStart, nameEnd, selfClosing) || ! noteName (nameStart, nameEnd))
-                return false;
-
-            if (! selfClosing)
-            {
-                if ((int) open.size() >= maxDepth)
-                    return false;
-                open.emplace_back (nameStart, nameEnd);
-            }
-
-            if (open.empty())
-                return true;
-
-            // Content up to the next start tag, or end tags until the root closes.
-            for (;;)
-            {
-                if (! scanContentUpToTag())
-                    return false;
-
-                if (! startsWith ("</"))
-                    break;
-
-                if (! scanEndTag (open.back()))
-                    return false;
-                open.pop_back();
-                if (open.empty())
-                    return true;
-            }
-        }
+    // The root element once the whole text has parsed; nullptr otherwise.
+    std::unique_ptr<juce::XmlElement> parse (const char* bytes, size_t numBytes)
+    {
+        const auto status = XML_Parse (parser, bytes, (int) numBytes, XML_TRUE);
+        if (status != XML_STATUS_OK || refused)
+            return {};
+        return std::move (root);
     }
 
 private:
-    bool atEnd() const { return pos >= size; }
-
-    bool startsWith (const char* literal) const
+    struct OpenElement
     {
-        const auto n = std::strlen (literal);
-        return size - pos >= n && std::memcmp (text + pos, literal, n) == 0;
-    }
-
-    // Moves past the next occurrence of literal; false when there is none.
-    bool skipPast (const char* literal)
-    {
-        const auto n = std::strlen (literal);
-        for (; size - pos >= n; ++pos)
-        {
-            if (std::memcmp (text + pos, literal, n) == 0)
-            {
-                pos += n;
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void skipSpace()
-    {
-        while (! atEnd() && isSpace (text[pos]))
-            ++pos;
-    }
-
-    bool scanName()
-    {
-        const auto start = pos;
-        while (! atEnd() && isNameByte (text[pos]))
-            ++pos;
-        return pos > start;
-    }
-
-    // The framework keeps every tag and attribute name in one sorted pool for the life of the process
-    // and inserts each new one in place, so many distinct names cost the square of their number.
-    bool noteName (size_t start, size_t end)
-    {
-        names.emplace (reinterpret_cast<const char*> (text + start), end - start);
-        return (int) names.size() <= maxXmlDistinctNames;
-    }
-
-    enum class Section
-    {
-        absent,
-        skipped,
-        unterminated
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
     };
 
-    // Skips a section that starts here with `open` and ends after `close`.
-    Section skipSection (const char* open, const char* close)
+    static TreeBuilder& from (void* userData) { return *static_cast<TreeBuilder*> (userData); }
+
+    void refuse()
     {
-        if (! startsWith (open))
-            return Section::absent;
-        pos += std::strlen (open);
-        return skipPast (close) ? Section::skipped : Section::unterminated;
+        refused = true;
+        XML_StopParser (parser, XML_FALSE);
     }
 
-    // A comment or a processing instruction (the declaration among them).
-    Section skipCommentOrInstruction()
+    bool noteName (const XML_Char* name)
     {
-        const auto comment = skipSection ("<!--", "-->");
-        return comment != Section::absent ? comment : skipSection ("<?", "?>");
-    }
-
-    // White space, comments and processing instructions before the root.
-    bool skipMarkupOutsideElements()
-    {
-        for (;;)
-        {
-            skipSpace();
-            const auto section = skipCommentOrInstruction();
-            if (section != Section::skipped)
-                return section == Section::absent;
-        }
-    }
-
-    // At "&": a named reference, or a character reference the framework turns into one character.
-    bool scanReference()
-    {
-        ++pos;
-        if (! atEnd() && text[pos] == '#')
-        {
-            ++pos;
-            const bool hex = ! atEnd() && (text[pos] == 'x' || text[pos] == 'X');
-            if (hex)
-                ++pos;
-
-            juce::uint32 code = 0;
-            int digits = 0;
-            for (; ! atEnd() && digits < 8; ++pos, ++digits)
-            {
-                const auto c = text[pos];
-                if (hex && isHexDigit (c))
-                    code = code * 16 + (juce::uint32) juce::CharacterFunctions::getHexDigitValue (c);
-                else if (! hex && c >= '0' && c <= '9')
-                    code = code * 10 + (juce::uint32) (c - '0');
-                else
-                    break;
-            }
-
-            if (digits == 0 || digits > (hex ? 6 : 7) || code == 0 || code > 0x10ffff ||
-                (code >= 0xd800 && code <= 0xdfff))
-                return false;
-        }
-        else if (! scanName())
-        {
+        if (! isFrameworkName (name))
             return false;
-        }
-
-        if (atEnd() || text[pos] != ';')
+        if ((int) names.size() < maxXmlDistinctNames)
+            names.emplace (name);
+        else if (names.count (name) == 0)
             return false;
-        ++pos;
         return true;
     }
 
-    // At "<" of a start tag: its name, then quoted attributes, then ">" or "/>".
-    bool scanStartTag (size_t& nameStart, size_t& nameEnd, bool& selfClosing)
+    // Text between two pieces of markup other than comments becomes a text element unless it is
+    // all white space, as the framework's parser has it.
+    void flushText()
     {
-        ++pos;
-        nameStart = pos;
-        if (! scanName())
-            return false;
-        nameEnd = pos;
+        if (! text.empty() && textHasContent && ! open.empty())
+            open.back().children.push_back (std::unique_ptr<juce::XmlElement> (
+                juce::XmlElement::createTextElement (fromUtf8 (text.data(), text.size()))));
+        text.clear();
+        textHasContent = false;
+    }
 
-        for (;;)
+    static void XMLCALL onStart (void* userData, const XML_Char* name, const XML_Char** attributes)
+    {
+        auto& self = from (userData);
+        if (self.refused)
+            return;
+        if ((int) self.open.size() >= maxXmlNestingDepth || ! self.noteName (name))
+            return self.refuse();
+        self.flushText();
+
+        auto element = std::make_unique<juce::XmlElement> (fromUtf8 (name, std::strlen (name)));
+        for (auto** a = attributes; a[0] != nullptr; a += 2)
         {
-            skipSpace();
-            if (startsWith ("/>"))
-            {
-                pos += 2;
-                selfClosing = true;
-                return true;
-            }
-            if (startsWith (">"))
-            {
-                ++pos;
-                selfClosing = false;
-                return true;
-            }
-
-            const auto attributeStart = pos;
-            if (! scanName() || ! noteName (attributeStart, pos))
-                return false;
-            skipSpace();
-            if (! startsWith ("="))
-                return false;
-            ++pos;
-            skipSpace();
-            if (atEnd() || (text[pos] != '"' && text[pos] != '\''))
-                return false;
-
-            const auto quote = text[pos++];
-            for (;;)
-            {
-                if (atEnd())
-                    return false;
-                const auto c = text[pos];
-                if (c == quote)
-                {
-                    ++pos;
-                    break;
-                }
-                if (c == '&')
-                {
-                    if (! scanReference())
-                        return false;
-                }
-                else
-                {
-                    ++pos;
-                }
-            }
+            if (! self.noteName (a[0]))
+                return self.refuse();
+            element->setAttribute (juce::Identifier (a[0]), fromUtf8 (a[1], std::strlen (a[1])));
         }
+        self.open.push_back ({ std::move (element), {} });
     }
 
-    // At "</": the name of the innermost open element, optional white space and ">".
-    bool scanEndTag (std::pair<size_t, size_t> openName)
+    static void XMLCALL onEnd (void* userData, const XML_Char*)
     {
-        pos += 2;
-        const auto start = pos;
-        if (! scanName())
-            return false;
+        auto& self = from (userData);
+        if (self.refused || self.open.empty())
+            return;
+        self.flushText();
 
-        const auto length = openName.second - openName.first;
-        if (pos - start != length || std::memcmp (text + start, text + openName.first, length) != 0)
-            return false;
+        auto finished = std::move (self.open.back());
+        self.open.pop_back();
+        for (auto child = finished.children.rbegin(); child != finished.children.rend(); ++child)
+            finished.element->prependChildElement (child->release());
 
-        skipSpace();
-        if (! startsWith (">"))
-            return false;
-        ++pos;
-        return true;
+        if (self.open.empty())
+            self.root = std::move (finished.element);
+        else
+            self.open.back().children.push_back (std::move (finished.element));
     }
 
-    // Text, references, comments, processing instructions and CDATA sections up to the next start or
-    // end tag, which is left unread.
-    bool scanContentUpToTag()
+    static void XMLCALL onText (void* userData, const XML_Char* chars, int length)
     {
-        for (;;)
-        {
-            if (atEnd())
-                return false;
-
-            const auto c = text[pos];
-            if (c == '&')
-            {
-                if (! scanReference())
-                    return false;
-                continue;
-            }
-            if (c != '<')
-            {
-                ++pos;
-                continue;
-            }
-
-            auto section = skipCommentOrInstruction();
-            if (section == Section::absent)
-                section = skipSection ("<![CDATA[", "]]>");
-            if (section == Section::unterminated)
-                return false;
-            // Any other markup declaration (a DOCTYPE above all) is refused; a tag ends the content.
-            if (section == Section::absent)
-                return ! startsWith ("<!");
-        }
+        auto& self = from (userData);
+        if (self.refused || length <= 0)
+            return;
+        self.text.append (chars, (size_t) length);
+        if (! self.inCdata)
+            for (int i = 0; i < length && ! self.textHasContent; ++i)
+                self.textHasContent = ! isXmlSpace (chars[i]);
     }
 
-    const unsigned char* text;
-    size_t size;
-    size_t pos = 0;
-    std::unordered_set<std::string_view> names;
+    // A CDATA section is a text element of its own, even when empty.
+    static void XMLCALL onCdataStart (void* userData)
+    {
+        auto& self = from (userData);
+        if (self.refused)
+            return;
+        self.flushText();
+        self.inCdata = true;
+    }
+
+    static void XMLCALL onCdataEnd (void* userData)
+    {
+        auto& self = from (userData);
+        if (self.refused)
+            return;
+        self.textHasContent = true;
+        self.flushText();
+        self.inCdata = false;
+    }
+
+    // An instruction ends the text before it (a comment does not).
+    static void XMLCALL onInstruction (void* userData, const XML_Char*, const XML_Char*)
+    {
+        auto& self = from (userData);
+        if (! self.refused)
+            self.flushText();
+    }
+
+    static void XMLCALL onDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        from (userData).refuse();
+    }
+
+    static void XMLCALL onEntityDecl (void* userData, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                      const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        from (userData).refuse();
+    }
+
+    XML_Parser parser;
+    bool refused = false;
+    std::vector<OpenElement> open;
+    std::unique_ptr<juce::XmlElement> root;
+    std::string text;
+    bool textHasContent = false;
+    bool inCdata = false;
+    std::unordered_set<std::string> names;
+};
+
+struct ParserDeleter
+{
+    void operator() (XML_Parser parser) const { XML_ParserFree (parser); }
 };
 } // namespace
 
@@ -380,34 +266,39 @@ bool isValidUtf8 (const char* bytes, size_t numBytes)
     return true;
 }
 
-bool isPlainShallowXml (const char* text, size_t numBytes, int maxDepth)
-{
-    if (maxDepth < 1)
-        return false;
-    XmlScanner scanner (text, numBytes);
-    return scanner.scanDocument (maxDepth);
-}
-
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const char* bytes, size_t numBytes)
 {
     if (bytes == nullptr)
         return {};
 
-    // The text ends at its first zero byte, as it would for the framework's string.
+    // The text ends at its first zero byte, as the framework's own reader of a state block has it.
     if (const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, numBytes)))
         numBytes = (size_t) (zero - bytes);
 
-    if (numBytes == 0 || numBytes > (size_t) std::numeric_limits<int>::max() || ! isValidUtf8 (bytes, numBytes) ||
-        ! isPlainShallowXml (bytes, numBytes))
+    if (numBytes == 0 || numBytes > (size_t) std::numeric_limits<int>::max() || ! isValidUtf8 (bytes, numBytes))
         return {};
 
-    // The framework's string is the copy that ends in a zero.
-    return juce::parseXML (juce::String::fromUTF8 (bytes, (int) numBytes));
+    // UTF-8 whatever the declaration says: the bytes were checked as such.
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter> parser (XML_ParserCreate ("UTF-8"));
+    if (parser == nullptr)
+        return {};
+
+    TreeBuilder builder (parser.get());
+    return builder.parse (bytes, numBytes);
 }
 
-std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file)
+bool holdsText (const juce::XmlElement& xml)
 {
-    if (! isRegularFile (file) || file.getSize() > maxXmlFileBytes)
+    // The depth is bounded by the parser.
+    for (auto* child : xml.getChildIterator())
+        if (child->isTextElement() || holdsText (*child))
+            return true;
+    return false;
+}
+
+std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file, juce::int64 maxBytes)
+{
+    if (! isRegularFile (file) || file.getSize() > maxBytes)
         return {};
 
     juce::FileInputStream stream (file);
@@ -423,7 +314,7 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file)
         const auto read = stream.read (block.get(), (int) blockBytes);
         if (read <= 0)
             break;
-        if ((juce::int64) content.getSize() + read > maxXmlFileBytes)
+        if ((juce::int64) content.getSize() + read > maxBytes)
             return {};
         content.append (block.get(), (size_t) read);
     }

@@ -4,16 +4,17 @@
 
 #include <memory>
 
-// XML text from outside (a host's state block, a preset file) is checked before the framework's
-// parser sees it. That parser reads past the end of text that stops inside a UTF-8 sequence,
-// recurses once per nesting level (a deep enough text overflows the stack), and follows a DOCTYPE to
-// files of its own choosing. Pure functions; any thread.
+// XML text from outside (a host's state block, a preset file, the settings file) is parsed by expat,
+// a parser made for untrusted input, into the framework's element tree. The framework's own parser
+// never sees it: it reads past the end of text cut inside a UTF-8 sequence, recurses once per nesting
+// level, follows a DOCTYPE to files of its own choosing and loops forever on some texts. Pure
+// functions; any thread.
 
 // The deepest nesting of elements taken. The state tree itself is four levels deep.
 inline constexpr int maxXmlNestingDepth = 64;
 
 // The most distinct tag and attribute names taken. The state tree uses a few dozen; the framework
-// pools every name it parses, at a cost that grows with the square of their number.
+// pools every name for the life of the process, at a cost that grows with the square of their number.
 inline constexpr int maxXmlDistinctNames = 1024;
 
 // The largest preset file read. A preset holds at most one embedded click of 4 seconds: even at the
@@ -24,19 +25,21 @@ inline constexpr juce::int64 maxXmlFileBytes = 64 << 20;
 // surrogate, nothing above U+10FFFF and no sequence cut off at the end.
 bool isValidUtf8 (const char* bytes, size_t numBytes);
 
-// True when the text (numBytes long, no zero byte in it) is plain XML nested at most maxDepth
-// elements deep, with at most maxXmlDistinctNames distinct names: an optional declaration, comments
-// and processing instructions, then one root element whose start tags hold quoted attributes only,
-// whose end tags match, and whose references are named ones or characters up to U+10FFFF. A DOCTYPE,
-// or anything else the framework's parser might read otherwise than this check does, gives false.
-// What follows the root is not read (the parser ignores it too).
-bool isPlainShallowXml (const char* text, size_t numBytes, int maxDepth = maxXmlNestingDepth);
-
-// Parses numBytes of XML text, cut at its first zero byte: checked with the two functions above, then
-// parsed from a copy that ends in a zero. nullptr when a check fails or the text does not parse.
+// Parses numBytes of XML text, cut at its first zero byte, into an element tree. nullptr unless the
+// text is valid UTF-8 and well-formed XML with one root element nested at most maxXmlNestingDepth
+// deep, at most maxXmlDistinctNames distinct names, names of the characters the framework takes
+// (letters, digits, "_-:.") and no DOCTYPE (so no entity is ever declared). Read as the framework's
+// parser reads well-formed text: comments and processing instructions are dropped, text that is only
+// white space too, and a CDATA section becomes a text element of its own.
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const char* bytes, size_t numBytes);
 
-// Reads an XML file and parses it as text with parseUntrustedXml; a leading UTF-8 byte-order mark is
-// skipped. Only a regular file of at most maxXmlFileBytes is opened (a named pipe would block the
-// caller), and it is read a block at a time up to that bound. nullptr otherwise. Message thread.
-std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file);
+// True when the element or one below it holds text (a text element, a CDATA section). A state holds
+// none: its tree is made of elements and attributes only, and the framework's conversion to a value
+// tree takes no text.
+bool holdsText (const juce::XmlElement& xml);
+
+// Reads an XML file and parses it with parseUntrustedXml. Only a regular file of at most maxBytes is
+// opened (a named pipe would block the caller), and it is read a block at a time up to that bound.
+// nullptr otherwise. Message thread.
+std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file,
+                                                         juce::int64 maxBytes = maxXmlFileBytes);

@@ -148,3 +148,19 @@ TEST (CurveTree, NumbersBeyondFloatRangeAreHeldAtItsEdge)
     EXPECT_EQ (curve.points[1].t, largest);
     EXPECT_EQ (curve.points[1].v, -largest);
 }
+
+TEST (CurveTree, NumbersWhoseExponentOverflowsReadAsZero)
+{
+    // Text as a parsed state holds it. The framework's number reader overflows a signed int on these
+    // exponents; wrapped around, the second reads as 10.
+    juce::ValueTree node ("amp");
+    node.appendChild (juce::ValueTree ("pt").setProperty ("t", "0", nullptr).setProperty ("v", "1e9999999999", nullptr),
+                      nullptr);
+    node.appendChild (
+        juce::ValueTree ("pt").setProperty ("t", "1e4294967297", nullptr).setProperty ("v", "0.5", nullptr), nullptr);
+    const auto curve = readCurve (node, makeDefaultAmpCurve());
+    ASSERT_EQ (curve.points.size(), 2u);
+    EXPECT_EQ (curve.points[0].v, 0.0f);
+    EXPECT_EQ (curve.points[1].t, 0.0f);
+    EXPECT_EQ (curve.points[1].v, 0.5f);
+}

@@ -160,4 +160,11 @@ INSTANTIATE_TEST_SUITE_P (
         RestoreCase { "state inf counts as none", juce::var ("inf"), juce::String ("0.75"), 0.75f },
         RestoreCase { "state -inf counts as none", juce::var ("-inf"), std::nullopt, 1.0f },
         RestoreCase { "file nan counts as none", std::nullopt, juce::String ("nan"), 1.0f },
-        RestoreCase { "file inf counts as none", std::nullopt, juce::String ("inf"), 1.0f }));
+        RestoreCase { "file inf counts as none", std::nullopt, juce::String ("inf"), 1.0f },
+        // The framework's number reader overflows a signed int on these exponents; wrapped around,
+        // the second reads as 10.
+        RestoreCase { "state with an overflowing exponent counts as none", juce::var ("1e9999999999"),
+                      juce::String ("0.75"), 0.75f },
+        RestoreCase { "state with a wrapping exponent counts as none", juce::var ("1e4294967297"), std::nullopt, 1.0f },
+        RestoreCase { "file with a wrapping exponent counts as none", std::nullopt, juce::String ("1e4294967297"),
+                      1.0f }));

@@ -1,6 +1,7 @@
 // The editor's settings file: where it lies, what it holds and how it is read and written.
 
 #include "EditorSettings.h"
+#include "LimitedChildProcess.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,8 @@ TEST_F (EditorSettings, AnswersNothingForFilesWithoutAUsableScale)
         "<PROPERTIES><VALUE name=\"guiScale\" val=\"nan\"/></PROPERTIES>",
         "<PROPERTIES><VALUE name=\"guiScale\" val=\"inf\"/></PROPERTIES>",
         "<PROPERTIES><VALUE name=\"guiScale\" val=\"-inf\"/></PROPERTIES>",
+        "<PROPERTIES><VALUE name=\"guiScale\" val=\"1e4294967297\"/></PROPERTIES>",
+        "<PROPERTIES><VALUE name=\"guiScale\" val=\"1.25\" name=\"other\"/></PROPERTIES>",
     };
     for (const auto* text : files)
     {
@@ -119,4 +122,22 @@ TEST_F (EditorSettings, RefusesHugeFiles)
     big << juce::String::repeatedString ("<VALUE name=\"padding\" val=\"x\"/>", 40000) << "</PROPERTIES>";
     writeFile (big);
     EXPECT_FALSE (readSettingsScale().has_value());
+}
+
+TEST_F (EditorSettings, CraftedFilesAnswerNothingAtOnce)
+{
+    // The framework's parser never returns on the first, and reads past the end of the others' text.
+    const std::string files[] = {
+        "<PROPERTIES>x<?x?>y",
+        "<PROPERTIES><VALUE name=\"guiScale\" val=\"1.25\"/></PROPERTIES>\xc3",
+        "<PROPERTIES><VALUE name=\"other\" val=\"\xff\"/><VALUE name=\"guiScale\" val=\"1.25\"/></PROPERTIES>",
+    };
+    for (const auto& text : files)
+    {
+        ASSERT_TRUE (folder().createDirectory());
+        ASSERT_TRUE (getSettingsFile().replaceWithData (text.data(), text.size()));
+        const auto outcome = testSupport::runInLimitedChildProcess (
+            [] { return readSettingsScale().has_value() ? 1 : 0; }, 256u << 20, 10);
+        EXPECT_TRUE (outcome.exitedWith (0)) << text << ": " << outcome.describe();
+    }
 }

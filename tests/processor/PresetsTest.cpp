@@ -441,6 +441,9 @@ TEST_F (Presets, HostileFilesAreRefusedWithinBoundedMemoryAndTime)
     for (int i = 0; i < 200000; ++i)
         deep += "<a>";
     writeText (userFolder(), "Deep", deep);
+    // The framework's parser never returns on an instruction followed by text.
+    writeText (userFolder(), "Instruction", "<BoomwrightState><?x?>y</BoomwrightState>");
+    writeText (userFolder(), "Duplicate", "<BoomwrightState presetName=\"a\" presetName=\"b\"/>");
     const auto pipe = userFolder().getChildFile ("Pipe.bwpreset");
     ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
     ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (userFolder().getChildFile ("Zero.bwpreset"), true));
@@ -449,7 +452,7 @@ TEST_F (Presets, HostileFilesAreRefusedWithinBoundedMemoryAndTime)
     ASSERT_TRUE (processor.loadPreset ("Kick"));
     const auto before = fingerprintOf (processor);
 
-    for (const char* name : { "External", "Foreign", "BadUtf8", "Deep", "Pipe", "Zero" })
+    for (const char* name : { "External", "Foreign", "BadUtf8", "Deep", "Instruction", "Duplicate", "Pipe", "Zero" })
     {
         SCOPED_TRACE (name);
         const auto outcome = testSupport::runInLimitedChildProcess (

@@ -236,7 +236,15 @@ INSTANTIATE_TEST_SUITE_P (
                                                 "<BoomwrightState presetName=\"&e;\"/>" },
         // Every distinct name enters one pool, at a cost that grows with the square of their number.
         CraftedBlock { "ThreeHundredThousandDistinctAttributes", manyDistinctNames (300000, false) },
-        CraftedBlock { "ThreeHundredThousandDistinctElements", manyDistinctNames (300000, true) }),
+        CraftedBlock { "ThreeHundredThousandDistinctElements", manyDistinctNames (300000, true) },
+        // The framework's reader loops forever on an instruction followed by text. Well-formed, but a
+        // state holds no text.
+        CraftedBlock { "InstructionFollowedByText", "<BoomwrightState><?x?>y</BoomwrightState>" },
+        CraftedBlock {
+            "TextInsideAParameter",
+            R"(<BoomwrightState presetName="x"><PARAM id="outGain" value="-3">y</PARAM></BoomwrightState>)" },
+        // The framework's reader keeps both; the first would win.
+        CraftedBlock { "DuplicateAttribute", R"(<BoomwrightState presetName="a" presetName="b"/>)" }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (StateBlock, MangledBlocksNeverCrash)
@@ -305,10 +313,12 @@ TEST_F (StateBlock, NonFiniteParameterIsSavedAsItsDefault)
     EXPECT_EQ (valueOf (ParameterIDs::outGain).getDoubleValue(), -12.0);
 }
 
-TEST_F (StateBlock, NonFiniteStoredParameterIsRestoredAsItsDefault)
+TEST_F (StateBlock, StoredParameterThatIsNoFiniteFloatIsRestoredAsItsDefault)
 {
+    // "1e9999999999" overflows a signed int in the framework's number reader, which the framework's
+    // restore would read it with; "1e4294967297" wraps around there to 10.
     const auto defaults = BoomwrightProcessor().getKickParams();
-    for (const char* stored : { "nan", "inf", "-inf", "1e300", "-1e39" })
+    for (const char* stored : { "nan", "inf", "-inf", "1e300", "-1e39", "1e9999999999", "1e4294967297", "12abc" })
     {
         SCOPED_TRACE (stored);
         BoomwrightProcessor processor;

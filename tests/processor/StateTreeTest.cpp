@@ -211,7 +211,10 @@ TEST_F (StateTree, NoClickKeysGiveTheBuiltInClick)
 TEST_F (StateTree, CorruptEmbeddedClickIsReadFromItsFileAgain)
 {
     const auto file = writeLoudClick();
-    for (const juce::var& scale : { juce::var ("1.7"), juce::var ("inf"), juce::var ("1e300"), juce::var ("nan") })
+    // "1e9999999999" overflows a signed int in the framework's number reader; "1e4294967297" wraps
+    // around there to 10.
+    for (const juce::var& scale : { juce::var ("1.7"), juce::var ("inf"), juce::var ("1e300"), juce::var ("nan"),
+                                    juce::var ("1e9999999999"), juce::var ("1e4294967297") })
     {
         SCOPED_TRACE (scale.toString());
         const bool corruptData = scale.toString() == "1.7";

@@ -66,50 +66,89 @@ INSTANTIATE_TEST_SUITE_P (
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 // ---------------------------------------------------------------------------------------------
-// The structure check
+// What the parser takes
 
-class PlainShallowXml : public ::testing::TestWithParam<TextCase>
+class ParsedXml : public ::testing::TestWithParam<TextCase>
 {};
 
-TEST_P (PlainShallowXml, TakesWhatTheParserReadsTheSameWay)
+TEST_P (ParsedXml, TakesWellFormedTextWithinTheLimitsOnly)
 {
     const auto& text = GetParam().text;
-    EXPECT_EQ (isPlainShallowXml (text.data(), text.size()), GetParam().accepted);
+    EXPECT_EQ (parseUntrustedXml (text.data(), text.size()) != nullptr, GetParam().accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Texts, PlainShallowXml,
+    Texts, ParsedXml,
     ::testing::Values (
         TextCase {
             "DeclarationAndOneLine",
             R"(<?xml version="1.0" encoding="UTF-8"?> <S a="1" b='x&amp;y&#60;&#x3e;'><PARAM id="length" value="600"/></S>)",
             true },
-        TextCase { "CommentsTextAndCdata",
-                   "<!-- c --><S>\r\n  text &lt; &foo; <![CDATA[<x>]]><?pi x?><!-- <a> --></S  >", true },
-        TextCase { "WhatFollowsTheRootIsNotRead", "<S/><unclosed", true },
-        TextCase { "QuotesOfTheOtherKindInsideAValue", "<S a=\"it's <b>\" b='say \"hi\"'/>", true },
+        TextCase { "CommentsTextAndCdata", "<!-- c --><S>\r\n  text &lt; <![CDATA[<x>]]><?pi x?><!-- <a> --></S  >",
+                   true },
+        TextCase { "CommentAndInstructionAfterTheRoot", "<S/>\n<!-- c --><?pi?>\n", true },
+        TextCase { "QuotesOfTheOtherKindInsideAValue", "<S a=\"it's\" b='say \"hi\"'/>", true },
         TextCase { "Depth64", nested (64), true }, TextCase { "Depth65", nested (65), false },
         TextCase { "Depth200000", nested (200000), false },
         TextCase { "DistinctNamesAtTheBound", withDistinctNames (maxXmlDistinctNames), true },
         TextCase { "OneDistinctNameTooMany", withDistinctNames (maxXmlDistinctNames + 1), false },
-        TextCase { "Doctype", "<!DOCTYPE S SYSTEM \"/dev/zero\"><S>&x;</S>", false },
+        TextCase { "DuplicateAttribute", "<S a=\"1\" a=\"2\"/>", false },
+        TextCase { "Doctype", "<!DOCTYPE S><S/>", false },
+        TextCase { "ExternalDoctype", "<!DOCTYPE S SYSTEM \"/dev/zero\"><S>&x;</S>", false },
         TextCase { "DoctypeWithEntities", "<!DOCTYPE S [<!ENTITY a \"&a;&a;\">]><S>&a;</S>", false },
         TextCase { "DoctypeInsideTheContent", "<S><!DOCTYPE x></S>", false },
+        TextCase { "UndeclaredEntity", "<S>&foo;</S>", false },
+        TextCase { "WhatFollowsTheRoot", "<S/><unclosed", false },
         TextCase { "CommentInsideATag", "<S <!-- /> -->>", false }, TextCase { "UnquotedAttribute", "<S a=1/>", false },
         TextCase { "AttributeWithoutValue", "<S a/>", false }, TextCase { "UnterminatedValue", "<S a=\"1/>", false },
-        TextCase { "MismatchedEndTag", "<S><a></b></S>", false },
-        TextCase { "EndTagWithAttributes", "<S></S x=\"1\">", false }, TextCase { "UnclosedRoot", "<S><a/>", false },
+        TextCase { "LessThanInAValue", "<S a=\"<\"/>", false },
+        TextCase { "MismatchedEndTag", "<S><a></b></S>", false }, TextCase { "UnclosedRoot", "<S><a/>", false },
         TextCase { "UnterminatedComment", "<S><!-- </S>", false },
         TextCase { "UnterminatedCdata", "<S><![CDATA[ </S>", false }, TextCase { "GapAfterTheBracket", "< S/>", false },
-        TextCase { "NonAsciiName", "<S\xc3\xa9/>", false },
+        TextCase { "NameTheFrameworkDoesNotTake", "<S\xc3\xa9/>", false },
         TextCase { "AmpersandWithoutSemicolon", "<S>a & b; </S>", false },
         TextCase { "ReferenceToCharacterZero", "<S>&#0;</S>", false },
         TextCase { "ReferenceBeyondU10FFFF", "<S a=\"&#x110000;\"/>", false },
         TextCase { "ReferenceToASurrogate", "<S>&#55296;</S>", false },
-        TextCase { "ReferenceWithTooManyDigits", "<S>&#00000065;</S>", false },
+        TextCase { "InvalidUtf8", "<S a=\"\xc3\"/>", false },
         TextCase { "NoElement", "<?xml version=\"1.0\"?>  ", false },
         TextCase { "TextBeforeTheRoot", "hello <S/>", false }, TextCase { "EndTagFirst", "</S>", false }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+TEST (UntrustedXml, ReadsTextAsTheFrameworksParserDoes)
+{
+    // Comments inside text are dropped, CDATA is a text element of its own, an instruction and white
+    // space between elements leave nothing. The framework's parser is given a text it reads safely.
+    const char text[] = "<S>\r\n  <a b=\"1\"/>\n  text &lt; <!-- c --> more <![CDATA[<x>]]><?pi x?><c/>  </S>";
+    const auto parsed = parseUntrustedXml (text, sizeof (text) - 1);
+    ASSERT_NE (parsed, nullptr);
+    const auto framework = juce::parseXML (juce::String (text));
+    ASSERT_NE (framework, nullptr);
+    EXPECT_TRUE (parsed->isEquivalentTo (framework.get(), false)) << parsed->toString() << "\n"
+                                                                  << framework->toString();
+    EXPECT_EQ (parsed->getNumChildElements(), 4);
+    EXPECT_FALSE (holdsText (*parsed->getChildByName ("a")));
+    EXPECT_TRUE (holdsText (*parsed));
+}
+
+TEST (UntrustedXml, InstructionFollowedByTextParsesAtOnce)
+{
+    // The framework's parser never returns on these texts (so they are not in the table above).
+    const auto outcome = testSupport::runInLimitedChildProcess (
+        []
+        {
+            for (const std::string text : { "<S><?x?>y</S>", "<S>x<?x?>y</S>", "<PROPERTIES>x<?x?>y" })
+            {
+                const auto parsed = parseUntrustedXml (text.data(), text.size());
+                const bool closed = text.back() == '>';
+                if ((parsed != nullptr) != closed || (closed && ! holdsText (*parsed)))
+                    return 1;
+            }
+            return 0;
+        },
+        256u << 20, 10);
+    EXPECT_TRUE (outcome.exitedWith (0)) << outcome.describe();
+}
 
 TEST (UntrustedXml, ParsesTheFrameworksOwnOutputBothWays)
 {
@@ -122,7 +161,8 @@ TEST (UntrustedXml, ParsesTheFrameworksOwnOutputBothWays)
 
     for (const auto& format : { juce::XmlElement::TextFormat(), juce::XmlElement::TextFormat().singleLine() })
     {
-        const auto text = root.toString (format);
+        // The declaration is written in front; a file ends in a new line.
+        const auto text = root.toString (format) + "\n";
         const auto parsed = parseUntrustedXml (text.toRawUTF8(), text.getNumBytesAsUTF8());
         ASSERT_NE (parsed, nullptr) << text;
         EXPECT_TRUE (parsed->isEquivalentTo (&root, false));
