@@ -10,7 +10,7 @@ std::shared_ptr<ClickSample> makeBuiltInClick()
     auto click = std::make_shared<ClickSample>();
     click->buffer.setSize (1, numSamples);
     click->sampleRate = rate;
-    click->name = "Built-in click";
+    click->name = builtInClickName;
 
     // A fixed seed: the click is the same on every run and every machine.
     juce::Random random (7);

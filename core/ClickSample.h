@@ -12,5 +12,8 @@ struct ClickSample
     juce::String name;
 };
 
+// The built-in click's name: the processor's click name while it plays, and its item in the click menu.
+inline constexpr const char* builtInClickName = "Built-in click";
+
 // The click every processor starts with: a 40 ms chirp with a noise burst, the same on every run.
 std::shared_ptr<ClickSample> makeBuiltInClick();

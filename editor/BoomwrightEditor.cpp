@@ -179,7 +179,7 @@ BoomwrightEditor::BoomwrightEditor (BoomwrightProcessor& p) :
     // CLICK.
     clickAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
         processorRef.parameterTree, ParameterIDs::clickOn, clickButton);
-    clickBox.setTextWhenNothingSelected ("Built-in click");
+    clickBox.setTextWhenNothingSelected (builtInClickName);
     clickBox.setTooltip ("Click / top layer. Built-in click, your Clicks folder, or the top of an imported kick. "
                          "Drop WAVs in the Clicks folder to build a library.");
     clickBox.onChange = [this] { onClickChosen(); };

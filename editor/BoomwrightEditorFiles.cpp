@@ -1,19 +1,10 @@
 // Files from outside: the import and click choosers, and audio files dropped on the window.
 
 #include "BoomwrightEditor.h"
+#include "ImportAnalysisOptions.h"
 
 namespace
 {
-// What a kick import asks of the analysis, from the chooser and from a drop alike.
-AnalysisOptions importOptions()
-{
-    AnalysisOptions options;
-    options.splitHz = 600.0f;
-    options.clickMode = 0;
-    options.maxSeconds = 3.0f;
-    return options;
-}
-
 // A drop accepts these; the click chooser also offers MP3.
 bool isDroppableAudio (const juce::String& path)
 {
@@ -45,7 +36,7 @@ void BoomwrightEditor::onImportFileChosen (const juce::File& result)
         return;
 
     // A failed import changes nothing and shows nothing.
-    processorRef.importKick (result, importOptions());
+    processorRef.importKick (result, importAnalysisOptions);
     refreshCurvesAndKnobs();
 }
 
@@ -81,7 +72,7 @@ void BoomwrightEditor::filesDropped (const juce::StringArray& files, int x, int 
         if (clickArea.contains (x, y))
             processorRef.loadClickFile (file);
         else
-            processorRef.importKick (file, importOptions());
+            processorRef.importKick (file, importAnalysisOptions);
         return;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "AtomicFileWrite.h"
 #include "BoomwrightEditor.h"
+#include "DeveloperHooks.h"
 #include "MenuCategories.h"
 #include "RootNoteText.h"
 #include "Tuning.h"
@@ -16,12 +17,6 @@ constexpr int startupHookTick = 1;     // the second tick, about 100 ms after th
 constexpr int screenshotHookTick = 20; // about one second after the start
 constexpr float screenshotScale = 2.0f;
 constexpr int rescanEveryTicks = 40; // about 2 s
-
-// A hook's trigger: unset and empty both mean no action.
-juce::String hookValue (const char* variable)
-{
-    return juce::SystemStats::getEnvironmentVariable (variable, {});
-}
 } // namespace
 
 void BoomwrightEditor::refreshPreview()
@@ -109,7 +104,7 @@ void BoomwrightEditor::runStartupHooks()
 void BoomwrightEditor::runScreenshotHook()
 {
     // THUDMILL_SCREENSHOT: a PNG of the whole window at twice its logical size.
-    const auto path = hookValue ("THUDMILL_SCREENSHOT");
+    const auto path = developerHooks::hookValue ("THUDMILL_SCREENSHOT");
     if (path.isEmpty())
         return;
 

@@ -1,22 +1,23 @@
 #include "DeveloperHooks.h"
 #include "BoomwrightEditor.h"
-#include "KickAnalysis.h"
+#include "ImportAnalysisOptions.h"
 #include "ParameterIDs.h"
 #include "SelfTests.h"
+#include "StoredNumber.h"
 
 #include <cmath>
 
-namespace
+namespace developerHooks
 {
-// The analysis an import started by the hook asks for: split at 600 Hz, at most 3 s.
-constexpr float importSplitHz = 600.0f;
-constexpr int importClickMode = 0; // the residual after the resynthesised body
-constexpr float importMaxSeconds = 3.0f;
-
 juce::String hookValue (const char* variable)
 {
     return juce::SystemStats::getEnvironmentVariable (variable, {});
 }
+} // namespace developerHooks
+
+namespace
+{
+using developerHooks::hookValue;
 
 // Where a report goes: the file the variable names when it is set, else the default file.
 juce::File reportTarget (const char* variable, const juce::File& defaultFile)
@@ -53,13 +54,9 @@ void runImportHook (BoomwrightEditor& editor)
     const auto samplePath = hookValue ("THUDMILL_IMPORT");
     if (samplePath.isEmpty())
         return;
-    AnalysisOptions options;
-    options.splitHz = importSplitHz;
-    options.clickMode = importClickMode;
-    options.maxSeconds = importMaxSeconds;
     // The error text is dropped: a hook shows nothing. The timer brings the new curves and click into
     // the window on its next tick.
-    editor.processorRef.importKick (juce::File (samplePath), options);
+    editor.processorRef.importKick (juce::File (samplePath), importAnalysisOptions);
 }
 
 void runTabHook (BoomwrightEditor& editor)
@@ -87,10 +84,12 @@ void runPitchHook (BoomwrightEditor& editor)
     if (text.isEmpty())
         return;
 
-    // "nan" and "inf" read as numbers; neither is a pitch.
-    const double semitones = text.getDoubleValue();
-    if (! std::isfinite (semitones))
+    // Read without the framework's number reader, whose long exponents overflow; "nan", "inf" and
+    // text that is not a number are no pitch.
+    const auto number = readNumberText (text.toStdString());
+    if (! number.has_value())
         return;
+    const double semitones = *number;
 
     auto& processor = editor.processorRef;
     auto* parameter = processor.parameterTree.getParameter (ParameterIDs::pitchOffset);

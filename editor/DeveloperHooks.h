@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 class BoomwrightEditor;
 
 // The developer hooks that the process environment asks for, run by the window's timer once per
@@ -14,4 +16,7 @@ namespace developerHooks
 // THUDMILL_TAB (a curve tab by name), THUDMILL_PRESET (a preset by name) and THUDMILL_PITCH (the
 // pitch offset in semitones; a value that is not a finite number is ignored).
 void runStartupHooks (BoomwrightEditor& editor);
+
+// A hook's trigger from the process environment; unset and empty both read as "".
+juce::String hookValue (const char* variable);
 } // namespace developerHooks

@@ -11,6 +11,3 @@ inline constexpr int firstUserClick = 1000;
 inline constexpr int showFolder = 9000; // in both boxes
 inline constexpr int loadClickFile = 9001;
 } // namespace menuItemIds
-
-// The built-in click's name, in the click menu and as the processor names the click.
-inline constexpr const char* builtInClickName = "Built-in click";

@@ -32,7 +32,7 @@ BoomwrightProcessor::BoomwrightProcessor() :
     lastLength = getKickParams().length;
 
     builtInClick = makeBuiltInClick();
-    currentClickName = "Built-in click";
+    currentClickName = builtInClickName;
     storeCurrentClick (builtInClick);
 
     // Creates the user folders (moving a legacy preset folder in on the way); the folder itself is

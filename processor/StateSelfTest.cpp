@@ -1,4 +1,5 @@
 #include "AtomicFileWrite.h"
+#include "ImportAnalysisOptions.h"
 #include "ParameterIDs.h"
 #include "RegularFile.h"
 #include "RelativeFileList.h"
@@ -149,11 +150,7 @@ juce::String runStateSelfTest (const juce::File& kickFile)
     {
         // The imported top: restored from the state block alone, without its kick file.
         auto a = makePreparedProcessor();
-        AnalysisOptions options;
-        options.splitHz = 600.0f;
-        options.clickMode = 0;
-        options.maxSeconds = 3.0f;
-        const auto error = a->importKick (source, options);
+        const auto error = a->importKick (source, importAnalysisOptions);
         report.check (error.isEmpty(), "import");
 
         a->setParameterPlain (ParameterIDs::keytrack, 1.0f);

@@ -1,6 +1,6 @@
 #include "BoomwrightProcessor.h"
 #include "EmbeddedClick.h"
-#include "KickAnalysis.h"
+#include "ImportAnalysisOptions.h"
 #include "RegularFile.h"
 #include "RestoredEnvelopes.h"
 #include "StateKeys.h"
@@ -16,9 +16,6 @@ namespace
 const juce::Identifier parameterType ("PARAM");
 const juce::Identifier parameterIdKey ("id");
 const juce::Identifier parameterValueKey ("value");
-
-// Seconds of a re-imported kick that the analysis reads.
-constexpr float reimportMaxSeconds = 3.0f;
 
 // A stored number, or fallback when it is missing or not a finite number within float range.
 double readFiniteNumber (const juce::ValueTree& state, const juce::Identifier& key, double fallback)
@@ -65,10 +62,10 @@ bool rebuildImportedTop (BoomwrightProcessor& processor, const juce::File& kickF
     if (! processor.loadAudioFileMono (kickFile, recording, sampleRate, name))
         return false;
 
-    AnalysisOptions options;
-    options.splitHz = (float) readFiniteNumber (state, StateKeys::importLP, 600.0);
-    options.clickMode = (int) std::clamp (readFiniteNumber (state, StateKeys::importMode, 0.0), -1.0e6, 1.0e6);
-    options.maxSeconds = reimportMaxSeconds;
+    auto options = importAnalysisOptions;
+    options.splitHz = (float) readFiniteNumber (state, StateKeys::importLP, importAnalysisOptions.splitHz);
+    options.clickMode = (int) std::clamp (
+        readFiniteNumber (state, StateKeys::importMode, importAnalysisOptions.clickMode), -1.0e6, 1.0e6);
 
     auto result = analyseKickSample (recording, sampleRate, options);
     if (! result.ok || result.click.getNumSamples() == 0)

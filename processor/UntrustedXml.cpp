@@ -202,6 +202,54 @@ private:
     std::unordered_set<std::string> names;
 };
 
+// The framework's writer spells control characters (a file name may hold one) and U+FFFE/U+FFFF as
+// character references, which XML 1.0 forbids and expat refuses. So that every state the system wrote
+// still loads, such a reference reads as U+FFFD, the replacement character. Returns false when the text
+// holds none, leaving out untouched.
+bool replaceForbiddenCharacterReferences (const char* bytes, size_t numBytes, std::string& out)
+{
+    const auto isForbidden = [] (juce::uint32 c)
+    { return (c >= 1 && c <= 8) || c == 11 || c == 12 || (c >= 14 && c <= 31) || c == 0xfffe || c == 0xffff; };
+
+    std::string copy;
+    size_t copiedUpTo = 0;
+    for (size_t i = 0; i + 1 < numBytes; ++i)
+    {
+        if (bytes[i] != '&' || bytes[i + 1] != '#')
+            continue;
+
+        // At most eight digits: longer references are beyond Unicode and left for the parser to refuse.
+        const bool hex = i + 2 < numBytes && bytes[i + 2] == 'x';
+        size_t end = i + (hex ? 3 : 2);
+        juce::uint32 value = 0;
+        const size_t firstDigit = end;
+        for (; end < numBytes && end - firstDigit < 8; ++end)
+        {
+            const auto c = (unsigned char) bytes[end];
+            if (c >= '0' && c <= '9')
+                value = value * (hex ? 16u : 10u) + (c - '0');
+            else if (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+                value = value * 16u + (juce::uint32) ((c | 0x20) - 'a' + 10);
+            else
+                break;
+        }
+
+        if (end == firstDigit || end >= numBytes || bytes[end] != ';' || ! isForbidden (value))
+            continue;
+
+        copy.append (bytes + copiedUpTo, i - copiedUpTo);
+        copy.append ("&#xFFFD;");
+        copiedUpTo = end + 1;
+        i = end;
+    }
+
+    if (copiedUpTo == 0)
+        return false;
+    copy.append (bytes + copiedUpTo, numBytes - copiedUpTo);
+    out = std::move (copy);
+    return true;
+}
+
 struct ParserDeleter
 {
     void operator() (XML_Parser parser) const { XML_ParserFree (parser); }
@@ -284,6 +332,9 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const char* bytes, size_t n
         return {};
 
     TreeBuilder builder (parser.get());
+    std::string replaced;
+    if (replaceForbiddenCharacterReferences (bytes, numBytes, replaced))
+        return builder.parse (replaced.data(), replaced.size());
     return builder.parse (bytes, numBytes);
 }
 

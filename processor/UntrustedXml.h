@@ -30,7 +30,9 @@ bool isValidUtf8 (const char* bytes, size_t numBytes);
 // deep, at most maxXmlDistinctNames distinct names, names of the characters the framework takes
 // (letters, digits, "_-:.") and no DOCTYPE (so no entity is ever declared). Read as the framework's
 // parser reads well-formed text: comments and processing instructions are dropped, text that is only
-// white space too, and a CDATA section becomes a text element of its own.
+// white space too, and a CDATA section becomes a text element of its own. A character reference to a
+// control character or U+FFFE/U+FFFF (XML 1.0 forbids them; the framework's writer makes them) reads as
+// U+FFFD.
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const char* bytes, size_t numBytes);
 
 // True when the element or one below it holds text (a text element, a CDATA section). A state holds

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <sys/stat.h>
 
@@ -257,3 +259,34 @@ TEST_F (UntrustedXmlFile, RefusesWhatIsNotAPlainFileOfPlausibleSize)
     EXPECT_TRUE (outcome.exitedWith (0)) << outcome.describe();
 }
 } // namespace
+
+// The framework's writer spells control characters as references XML 1.0 forbids; such a text still
+// parses, each of them read as the replacement character, and every other reference as itself.
+TEST (UntrustedXml, ControlCharactersTheFrameworkWritesReadAsReplacementCharacters)
+{
+    juce::XmlElement root ("BoomwrightState");
+    root.setAttribute ("clickSamplePath", juce::String ("/clicks/kick") + juce::String::charToString (1) + "\x1f.wav");
+    root.setAttribute ("presetName", "tab\tline\r\nend");
+    root.createNewChildElement ("note")->addTextElement (juce::String ("a") + juce::String::charToString (0x0b));
+
+    const auto text = root.toString (juce::XmlElement::TextFormat().singleLine());
+    ASSERT_TRUE (text.contains ("&#1;")) << text;
+    const auto parsed = parseUntrustedXml (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    ASSERT_NE (parsed, nullptr) << text;
+
+    const juce::String replacement = juce::String::charToString (0xfffd);
+    EXPECT_EQ (parsed->getStringAttribute ("clickSamplePath"), "/clicks/kick" + replacement + replacement + ".wav");
+    EXPECT_EQ (parsed->getStringAttribute ("presetName"), "tab\tline\r\nend");
+    ASSERT_NE (parsed->getChildByName ("note"), nullptr);
+    EXPECT_EQ (parsed->getChildByName ("note")->getAllSubText(), "a" + replacement);
+
+    // Written by hand: the hexadecimal form and the two non-characters too.
+    const char* byHand = "<a b=\"&#x1;A&#xFFFE;&#65535;&#x41;\"/>";
+    const auto xml = parseUntrustedXml (byHand, std::strlen (byHand));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("b"), replacement + "A" + replacement + replacement + "A");
+
+    // References the parser refuses anyway (unterminated, beyond Unicode) are left to it.
+    for (const auto* refused : { "<a b=\"&#1\"/>", "<a b=\"&#1114112;\"/>", "<a b=\"&#x;\"/>" })
+        EXPECT_EQ (parseUntrustedXml (refused, std::strlen (refused)), nullptr) << refused;
+}
