@@ -105,7 +105,7 @@ struct RefusedTarget
     std::function<juce::File()> make; // what stands at the target, made in the scratch folder
 };
 
-void PrintTo (const RefusedTarget& c, std::ostream* os)
+static void PrintTo (const RefusedTarget& c, std::ostream* os)
 {
     *os << c.name;
 }
@@ -185,7 +185,7 @@ struct LimitCase
     bool written;
 };
 
-void PrintTo (const LimitCase& c, std::ostream* os)
+static void PrintTo (const LimitCase& c, std::ostream* os)
 {
     *os << c.name;
 }
