@@ -3,9 +3,11 @@
 #include "ImportAnalysisOptions.h"
 #include "ParameterIDs.h"
 #include "SelfTests.h"
-#include "StoredNumber.h"
 
+#include <charconv>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace developerHooks
 {
@@ -18,6 +20,24 @@ juce::String hookValue (const char* variable)
 namespace
 {
 using developerHooks::hookValue;
+
+// The number the text starts with ("12 st" is 12), 0 when it starts with none, and nothing when that
+// number is not finite or beyond the double range. Read without the framework's number reader, whose
+// signed exponent overflows on long exponents.
+std::optional<double> leadingNumber (const juce::String& text)
+{
+    auto digits = text.trimStart().toStdString();
+    if (! digits.empty() && digits.front() == '+')
+        digits.erase (0, 1);
+
+    double value = 0.0;
+    const auto result = std::from_chars (digits.data(), digits.data() + digits.size(), value);
+    if (result.ec == std::errc::invalid_argument)
+        return 0.0;
+    if (result.ec != std::errc() || ! std::isfinite (value))
+        return std::nullopt;
+    return value;
+}
 
 // Where a report goes: the file the variable names when it is set, else the default file.
 juce::File reportTarget (const char* variable, const juce::File& defaultFile)
@@ -84,9 +104,8 @@ void runPitchHook (BoomwrightEditor& editor)
     if (text.isEmpty())
         return;
 
-    // Read without the framework's number reader, whose long exponents overflow; "nan", "inf" and
-    // text that is not a number are no pitch.
-    const auto number = readNumberText (text.toStdString());
+    // "nan" and "inf" read as numbers; neither is a pitch.
+    const auto number = leadingNumber (text);
     if (! number.has_value())
         return;
     const double semitones = *number;

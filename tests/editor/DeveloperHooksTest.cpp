@@ -297,9 +297,26 @@ TEST_F (DeveloperHooks, PitchHookSetsTheOffsetWithinItsRangeAndIgnoresWhatIsNoNu
         const char* value;
         float expected; // semitones; the 2 set before the hook when the value is ignored
     } table[] = {
-        { "5", 5.0f },    { "-7.25", -7.25f }, { "3.337", 3.34f },   { "12 st", 12.0f }, { "-30", -24.0f },
-        { "100", 24.0f }, { "1e300", 24.0f },  { "-1e300", -24.0f }, { "1e999", 2.0f },  { "abc", 0.0f },
-        { "nan", 2.0f },  { "NaN", 2.0f },     { "inf", 2.0f },      { "-inf", 2.0f },   { "", 2.0f },
+        { "5", 5.0f },
+        { "-7.25", -7.25f },
+        { "3.337", 3.34f },
+        { "12 st", 12.0f },
+        { "-30", -24.0f },
+        { "100", 24.0f },
+        { "1e300", 24.0f },
+        { "-1e300", -24.0f },
+        { "1e999", 2.0f },
+        { "abc", 0.0f },
+        { "nan", 2.0f },
+        { "NaN", 2.0f },
+        { "inf", 2.0f },
+        { "-inf", 2.0f },
+        { "", 2.0f },
+        // Exponents too long for the framework's number reader, which overflows a signed int on them
+        // (one that wraps round to a small exponent read as 10).
+        { "1e9999999999", 2.0f },
+        { "1e4294967297", 2.0f },
+        { " +5", 5.0f },
     };
     for (const auto& row : table)
     {
