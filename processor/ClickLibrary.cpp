@@ -116,16 +116,7 @@ bool BoomwrightProcessor::loadUserClick (const juce::String& name)
     const juce::ScopedLock workLock (messageThreadWorkLock);
     const auto clicksFolder = getUserClicksFolder();
 
-    juce::File match;
-    forEachFileBelow (clicksFolder, userClickWildcard,
-                      [&] (const juce::File& file)
-                      {
-                          if (relativeNameOf (file, clicksFolder) != name)
-                              return true;
-                          match = file;
-                          return false;
-                      });
-
+    const auto match = findFileByRelativeName (clicksFolder, userClickWildcard, name);
     return match != juce::File() && loadClickFile (match);
 }
 

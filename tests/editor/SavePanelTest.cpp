@@ -29,6 +29,16 @@ protected:
         return box == nullptr ? nullptr : dynamic_cast<SavePanel*> (box->getChildComponent (0));
     }
 
+    // The window on the desktop with its save panel opened; the panel, or null.
+    SavePanel* showWindowAndPanel()
+    {
+        auto& window = openWindow();
+        window.addToDesktop (0);
+        window.setVisible (true);
+        window.showSavePanel();
+        return openPanel();
+    }
+
     bool panelShowing()
     {
         auto* box = editor->savePanelBox.getComponent();
@@ -116,11 +126,7 @@ TEST_F (SavePanelWindow, RefusedOrFailedSaveWritesNothingAndKeepsTheName)
 
 TEST_F (SavePanelWindow, PanelClosesOnlyWhenThePresetWasWritten)
 {
-    auto& window = openWindow();
-    window.addToDesktop (0);
-    window.setVisible (true);
-    window.showSavePanel();
-    auto* panel = openPanel();
+    auto* panel = showWindowAndPanel();
     ASSERT_NE (panel, nullptr);
 
     // Return with an empty name, then SAVE with a refused one: the panel stays for another try.
@@ -143,17 +149,13 @@ TEST_F (SavePanelWindow, PanelClosesOnlyWhenThePresetWasWritten)
 TEST_F (SavePanelWindow, EscapeInTheNameFieldClosesThePanelAndSavesNothing)
 {
     processor.presetName = "Keep";
-    auto& window = openWindow();
-    window.addToDesktop (0);
-    window.setVisible (true);
-    window.showSavePanel();
-    auto* panel = openPanel();
+    auto* panel = showWindowAndPanel();
     ASSERT_NE (panel, nullptr);
     panel->nameEditor.setText ("Typed Name", false);
 
     // Delivered as the box's window delivers a key: to the focused name field, then up its parents.
     ASSERT_TRUE (panel->nameEditor.hasKeyboardFocus (false));
-    auto* peer = window.savePanelBox->getPeer();
+    auto* peer = editor->savePanelBox->getPeer();
     ASSERT_NE (peer, nullptr);
     peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
     runMessageLoop();
