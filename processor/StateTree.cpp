@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -17,11 +18,19 @@ const juce::Identifier parameterType ("PARAM");
 const juce::Identifier parameterIdKey ("id");
 const juce::Identifier parameterValueKey ("value");
 
+// A stored value as a finite number within float range; nothing otherwise (missing, unreadable text).
+std::optional<double> readFloatRangeNumber (const juce::var& stored)
+{
+    const auto value = readStoredNumber (stored);
+    if (value.has_value() && std::abs (*value) <= std::numeric_limits<float>::max())
+        return value;
+    return std::nullopt;
+}
+
 // A stored number, or fallback when it is missing or not a finite number within float range.
 double readFiniteNumber (const juce::ValueTree& state, const juce::Identifier& key, double fallback)
 {
-    const auto value = readStoredNumber (state[key]);
-    return value.has_value() && std::abs (*value) <= std::numeric_limits<float>::max() ? *value : fallback;
+    return readFloatRangeNumber (state[key]).value_or (fallback);
 }
 
 // A parameter value that is not a finite float would be written as text through undefined behaviour,
@@ -39,8 +48,7 @@ void replaceNonFiniteParameterValues (juce::ValueTree& state, juce::AudioProcess
         if (parameter == nullptr)
             continue;
 
-        const auto value = readStoredNumber (child[parameterValueKey]);
-        if (! value.has_value() || std::abs (*value) > std::numeric_limits<float>::max())
+        if (! readFloatRangeNumber (child[parameterValueKey]).has_value())
             child.setProperty (parameterValueKey, (double) parameter->convertFrom0to1 (parameter->getDefaultValue()),
                                nullptr);
     }
